@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dsp/Smoother.h"
+
+#include <vector>
+
+/** A short single-channel ring buffer with a smoothed, fractional delay.
+
+    Each sample is written before it is read, so a delay of 0 passes the input
+    through unchanged.
+*/
+class BasicDelay
+{
+public:
+    /** @param length  buffer length in samples, at least 1; delays up to length - 1 fit */
+    explicit BasicDelay (int length);
+
+    /** Sets the delay in whole samples, 0 .. length - 1. Anything outside is
+        ignored and the previous delay stays.
+    */
+    void SetDelaySamples (int delaySamples) noexcept;
+
+    /** The last delay accepted by SetDelaySamples, in samples; the length until the first one. */
+    int GetRequestedDelaySamples() const noexcept { return requestedDelay; }
+
+    /** Snaps the delay to its target and clears the samples still waiting to
+        be read, so the output restarts from silence.
+    */
+    void Reset() noexcept;
+
+    /** Delays numSamples samples in place. */
+    void Process (int numSamples, float* samples) noexcept;
+
+    /** Delay in samples. The owner sets its coefficient; glides between requested delays. */
+    Smoother delay;
+
+private:
+    int length;
+    int requestedDelay;
+    int writeIndex = 0;
+    std::vector<float> buffer;
+};

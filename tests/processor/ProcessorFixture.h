@@ -1,0 +1,70 @@
+#pragma once
+
+#include "processor/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+/** A prepared processor plus helpers to set parameters the way a host does
+    and to push audio through it. */
+class ProcessorFixture : public ::testing::Test
+{
+protected:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    void SetUp() override { processor = std::make_unique<GLOAudioProcessor>(); }
+
+    void prepare (int channels = 2, int maxBlock = blockSize, double rate = sampleRate)
+    {
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        ASSERT_TRUE (processor->setBusesLayout (layout));
+        processor->setRateAndBufferSizeDetails (rate, maxBlock);
+        processor->prepareToPlay (rate, maxBlock);
+    }
+
+    /** Assigns a plain value through the host's normalised interface. */
+    static void set (juce::RangedAudioParameter* parameter, float plain)
+    {
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    }
+
+    void process (juce::AudioBuffer<float>& buffer, bool bypassed = false)
+    {
+        juce::MidiBuffer midi;
+        if (bypassed)
+            processor->processBlockBypassed (buffer, midi);
+        else
+            processor->processBlock (buffer, midi);
+    }
+
+    /** Processes `audio` in consecutive blocks of `block` samples, in place. */
+    void processInBlocks (juce::AudioBuffer<float>& audio, int block, bool bypassed = false)
+    {
+        for (int start = 0; start < audio.getNumSamples(); start += block)
+        {
+            const int length = std::min (block, audio.getNumSamples() - start);
+            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, length);
+            process (view, bypassed);
+        }
+    }
+
+    static juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7u, float level = 0.5f)
+    {
+        juce::AudioBuffer<float> buffer (channels, samples);
+        std::mt19937 engine (seed);
+        std::uniform_real_distribution<float> dist (-level, level);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (c, i, dist (engine));
+        return buffer;
+    }
+
+    std::unique_ptr<GLOAudioProcessor> processor;
+};

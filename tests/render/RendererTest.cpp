@@ -1,0 +1,267 @@
+// lamentine-render end to end: the real binary on generated WAV files.
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode;
+    juce::String output;
+};
+
+struct Wav
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0;
+    unsigned bits = 0;
+};
+
+class RendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("lamentine-render-test", "", false);
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    static RunResult render (juce::StringArray args)
+    {
+        args.insert (0, LAMENTINE_RENDER_PATH);
+        juce::ChildProcess child;
+        if (! child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return { -1, "could not start" };
+        const auto output = child.readAllProcessOutput();
+        child.waitForProcessToFinish (60000);
+        return { (int) child.getExitCode(), output };
+    }
+
+    static juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 11u)
+    {
+        juce::AudioBuffer<float> audio (channels, samples);
+        std::mt19937 engine (seed);
+        std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                audio.setSample (c, i, dist (engine));
+        return audio;
+    }
+
+    static void writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double rate = 48000.0, int bits = 32)
+    {
+        target.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (target), rate, (unsigned) audio.getNumChannels(), bits, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+
+    static Wav readWav (const juce::File& source)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (source), true));
+        Wav result;
+        if (reader == nullptr)
+            return result;
+        result.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&result.audio, 0, (int) reader->lengthInSamples, 0, true, true);
+        result.sampleRate = reader->sampleRate;
+        result.bits = reader->bitsPerSample;
+        return result;
+    }
+
+    /** The same processor, in process, as a reference for the binary's output. */
+    static juce::AudioBuffer<float> renderInProcess (const juce::AudioBuffer<float>& input, int tailSamples,
+                                                      std::function<void (GLOAudioProcessor&)> configure = {})
+    {
+        GLOAudioProcessor processor;
+        if (configure)
+            configure (processor);
+        const int channels = input.getNumChannels();
+        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        processor.setBusesLayout (layout);
+        processor.prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> audio (channels, input.getNumSamples() + tailSamples);
+        audio.clear();
+        for (int c = 0; c < channels; ++c)
+            audio.copyFrom (c, 0, input, c, 0, input.getNumSamples());
+
+        juce::MidiBuffer midi;
+        for (int start = 0; start < audio.getNumSamples(); start += 512)
+        {
+            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), channels, start, std::min (512, audio.getNumSamples() - start));
+            processor.processBlock (view, midi);
+        }
+        return audio;
+    }
+
+    static void expectIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
+        ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
+        for (int c = 0; c < a.getNumChannels(); ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
+    }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (RendererTest, ListsTheSixteenParameters)
+{
+    const auto run = render ({ "--list" });
+    EXPECT_EQ (run.exitCode, 0);
+    const auto lines = juce::StringArray::fromLines (run.output.trim());
+    ASSERT_EQ (lines.size(), 16);
+    EXPECT_TRUE (lines[0].startsWith ("Dry"));
+    EXPECT_TRUE (lines[3].contains ("voices"));
+    EXPECT_TRUE (lines[15].startsWith ("Voice 3 Shape"));
+    EXPECT_TRUE (lines[15].contains ("SINE"));
+}
+
+TEST_F (RendererTest, RendersExactlyWhatTheProcessorProduces)
+{
+    const auto input = noise (2, 5000);
+    writeWav (file ("in.wav"), input);
+
+    const auto run = render ({ "--tail", "0", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto out = readWav (file ("out.wav"));
+    EXPECT_EQ (out.sampleRate, 48000.0);
+    EXPECT_EQ (out.bits, 32u);
+    expectIdentical (out.audio, renderInProcess (input, 0));
+}
+
+TEST_F (RendererTest, SettingsAndTheDefaultTailReachTheOutput)
+{
+    const auto input = noise (2, 2000);
+    writeWav (file ("in.wav"), input);
+
+    const auto run = render ({ "--set", "Mind=80", "--set", "Voice Count=3", "--set", "Voice 2 Shape=1.5",
+                               file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const int tail = (int) std::llround (GLOAudioProcessor::longestTailSeconds * 48000.0);
+    const auto expected = renderInProcess (input, tail, [] (GLOAudioProcessor& p) {
+        *p.mindParam = 80.0f;
+        *p.voiceCountParam = 3;
+        *p.shapeParams[1] = 1.5f;
+    });
+    expectIdentical (readWav (file ("out.wav")).audio, expected);
+}
+
+TEST_F (RendererTest, ReadsPcmAndMonoFiles)
+{
+    struct Case { int channels; int bits; };
+    for (const auto& c : { Case { 1, 16 }, Case { 2, 24 }, Case { 1, 32 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.channels << " channels, " << c.bits << " bits");
+        writeWav (file ("in.wav"), noise (c.channels, 3000), 44100.0, c.bits);
+        const auto run = render ({ "--tail", "0.5", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        const auto out = readWav (file ("out.wav"));
+        EXPECT_EQ (out.audio.getNumChannels(), c.channels);
+        EXPECT_EQ (out.audio.getNumSamples(), 3000 + 22050);
+        EXPECT_EQ (out.sampleRate, 44100.0);
+    }
+}
+
+TEST_F (RendererTest, SavedStateReproducesTheSettings)
+{
+    const auto input = noise (2, 3000);
+    writeWav (file ("in.wav"), input);
+    const auto in = file ("in.wav").getFullPathName();
+
+    ASSERT_EQ (render ({ "--tail", "0", "--set", "Mind=55", "--set", "Voice 1 Rate=0.9", "--save-state", file ("s.state").getFullPathName(),
+                         in, file ("a.wav").getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (render ({ "--tail", "0", "--state", file ("s.state").getFullPathName(), in, file ("b.wav").getFullPathName() }).exitCode, 0);
+    expectIdentical (readWav (file ("a.wav")).audio, readWav (file ("b.wav")).audio);
+
+    // --set still applies on top of a loaded state.
+    const auto listed = render ({ "--state", file ("s.state").getFullPathName(), "--set", "Dry=-7", "--list" });
+    EXPECT_TRUE (listed.output.contains ("55.00"));
+    EXPECT_TRUE (listed.output.contains ("-7.00"));
+}
+
+TEST_F (RendererTest, BypassEndsOnThePlainInput)
+{
+    const auto input = noise (2, 48000);
+    writeWav (file ("in.wav"), input);
+    ASSERT_EQ (render ({ "--bypass", "--tail", "0", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() }).exitCode, 0);
+    const auto out = readWav (file ("out.wav")).audio;
+    for (int i = 24000; i < 48000; ++i)
+        ASSERT_EQ (out.getSample (1, i), input.getSample (1, i)) << i;
+}
+
+TEST_F (RendererTest, BadInputGetsOneClearLineAndNoOutput)
+{
+    writeWav (file ("in.wav"), noise (2, 1000));
+    writeWav (file ("three.wav"), noise (3, 1000));
+    file ("text.wav").replaceWithText ("RIFF? no, just text");
+    file ("bad.state").replaceWithText ("not a state");
+    const auto in = file ("in.wav").getFullPathName();
+    const auto out = file ("out.wav").getFullPathName();
+
+    struct Case { juce::StringArray args; const char* message; };
+    const Case cases[] = {
+        { { file ("missing.wav").getFullPathName(), out }, "no such file" },
+        { { file ("text.wav").getFullPathName(), out }, "is not a WAV file" },
+        { { file ("three.wav").getFullPathName(), out }, "3 channels" },
+        { { "--set", "Colour=3", in, out }, "unknown parameter 'Colour'" },
+        { { "--set", "Mind=lots", in, out }, "cannot read 'lots'" },
+        { { "--set", "Mind=", in, out }, "cannot read ''" },
+        { { "--state", file ("nothing.state").getFullPathName(), in, out }, "cannot read state file" },
+        { { "--state", file ("bad.state").getFullPathName(), in, out }, "not a Lamentine state" },
+        { { in, file ("no/such/folder/out.wav").getFullPathName() }, "cannot write output" },
+        { { "--block", "0", in, out }, "--block" },
+        { { "--tail", "-1", in, out }, "--tail" },
+        { { "--frobnicate", in, out }, "unknown option" },
+        { { in }, "missing OUTPUT.wav" },
+        { {}, "missing INPUT.wav" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = render (c.args);
+        EXPECT_NE (run.exitCode, 0);
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+        EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 1) << run.output;
+        EXPECT_FALSE (file ("out.wav").exists());
+    }
+}
+
+TEST_F (RendererTest, AFailedRenderLeavesAnExistingOutputAlone)
+{
+    file ("out.wav").replaceWithText ("precious");
+    const auto run = render ({ "--set", "Nope=1", file ("missing.wav").getFullPathName(), file ("out.wav").getFullPathName() });
+    EXPECT_NE (run.exitCode, 0);
+    EXPECT_EQ (file ("out.wav").loadFileAsString(), "precious");
+}
+
+TEST_F (RendererTest, MakesADemoPhrase)
+{
+    ASSERT_EQ (render ({ "--make-demo", file ("demo.wav").getFullPathName() }).exitCode, 0);
+    const auto demo = readWav (file ("demo.wav"));
+    EXPECT_EQ (demo.audio.getNumChannels(), 2);
+    EXPECT_GT (demo.audio.getNumSamples(), 48000 * 4);
+    EXPECT_GT (demo.audio.getMagnitude (0, demo.audio.getNumSamples()), 0.1f);
+}

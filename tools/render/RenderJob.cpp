@@ -1,0 +1,282 @@
+#include "RenderJob.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iomanip>
+#include <unistd.h>
+
+namespace
+{
+juce::File fileFromArgument (const std::string& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str()));
+}
+
+juce::RangedAudioParameter* findParameter (GLOAudioProcessor& processor, const std::string& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (100) == juce::String::fromUTF8 (name.c_str()))
+            return dynamic_cast<juce::RangedAudioParameter*> (parameter);
+    return nullptr;
+}
+
+/** Shows progress on a terminal, once a job has run for more than a second. */
+class ProgressBar
+{
+public:
+    explicit ProgressBar (juce::int64 total) : total (total), enabled (isatty (STDERR_FILENO) != 0) {}
+
+    void update (juce::int64 done)
+    {
+        if (! enabled || total <= 0)
+            return;
+
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start < std::chrono::seconds (1) || now - lastDrawn < std::chrono::milliseconds (100))
+            return;
+
+        lastDrawn = now;
+        draw (done);
+        drawn = true;
+    }
+
+    void finish()
+    {
+        if (drawn)
+        {
+            draw (total);
+            std::fputc ('\n', stderr);
+        }
+    }
+
+private:
+    void draw (juce::int64 done) const
+    {
+        constexpr int width = 40;
+        const int filled = (int) (width * done / total);
+        std::fprintf (stderr, "\r[%s%s] %3d%%", std::string ((size_t) filled, '#').c_str(),
+                      std::string ((size_t) (width - filled), ' ').c_str(), (int) (100 * done / total));
+        std::fflush (stderr);
+    }
+
+    juce::int64 total;
+    bool enabled;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastDrawn {};
+};
+} // namespace
+
+bool applyStateFile (GLOAudioProcessor& processor, const std::string& path, std::string& error)
+{
+    const auto file = fileFromArgument (path);
+    juce::MemoryBlock data;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (data))
+    {
+        error = "cannot read state file '" + path + "'";
+        return false;
+    }
+
+    // The plug-in ignores a state it cannot read; on the command line that
+    // silence would hide a wrong file, so say so instead.
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (GLOAudioProcessor::stateTagName))
+    {
+        error = "'" + path + "' is not a Lamentine state";
+        return false;
+    }
+
+    processor.setStateInformation (data.getData(), (int) data.getSize());
+    return true;
+}
+
+bool applySettings (GLOAudioProcessor& processor, const RenderOptions& options, std::string& error)
+{
+    for (const auto& [name, text] : options.settings)
+    {
+        auto* parameter = findParameter (processor, name);
+        if (parameter == nullptr)
+        {
+            error = "unknown parameter '" + name + "' (--list shows the names)";
+            return false;
+        }
+
+        const auto value = parseNumber (text);
+        if (! value)
+        {
+            error = "cannot read '" + text + "' as a number for '" + name + "'";
+            return false;
+        }
+
+        // The host's way: normalise (clamping and snapping to the parameter's
+        // step), then assign.
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) *value));
+    }
+    return true;
+}
+
+void listParameters (GLOAudioProcessor& processor, std::ostream& out)
+{
+    const auto& parameters = processor.getParameters();
+
+    for (int index = 0; index < parameters.size(); ++index)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[index]);
+        if (parameter == nullptr)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto defaultValue = range.convertFrom0to1 (parameter->getDefaultValue());
+
+        out << std::left << std::setw (16) << parameter->getName (100).toStdString()
+            << "  " << std::setw (16) << (juce::String (range.start) + " .. " + juce::String (range.end)).toStdString()
+            << "  default " << std::setw (6) << juce::String (defaultValue).toStdString()
+            << "  " << std::setw (8) << parameterUnits[(size_t) index]
+            << "  " << parameter->getCurrentValueAsText().toStdString() << '\n';
+    }
+}
+
+bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std::string& error)
+{
+    const auto inputFile = fileFromArgument (options.input);
+    const auto outputFile = fileFromArgument (options.output);
+
+    if (! inputFile.existsAsFile())
+    {
+        error = "cannot open input '" + options.input + "': no such file";
+        return false;
+    }
+
+    auto inputStream = std::make_unique<juce::FileInputStream> (inputFile);
+    if (! inputStream->openedOk())
+    {
+        error = "cannot read input '" + options.input + "'";
+        return false;
+    }
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (inputStream.release(), true));
+    if (reader == nullptr)
+    {
+        error = "'" + options.input + "' is not a WAV file";
+        return false;
+    }
+
+    const int numChannels = (int) reader->numChannels;
+    if (numChannels < 1 || numChannels > 2)
+    {
+        error = "'" + options.input + "' has " + std::to_string (numChannels) + " channels; only mono and stereo are supported";
+        return false;
+    }
+
+    const double sampleRate = reader->sampleRate;
+    if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
+    {
+        error = "'" + options.input + "' has an unsupported sample rate";
+        return false;
+    }
+
+    // Written beside the target and renamed at the end, so a failed render
+    // never leaves a truncated file or destroys an existing one.
+    juce::TemporaryFile temporary (outputFile);
+    auto outputStream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    if (! outputStream->openedOk())
+    {
+        error = "cannot write output '" + options.output + "'";
+        return false;
+    }
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (outputStream.get(), sampleRate, (unsigned) numChannels, 32, {}, 0));
+    if (writer == nullptr)
+    {
+        error = "cannot write output '" + options.output + "'";
+        return false;
+    }
+    outputStream.release(); // now owned by the writer
+
+    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    processor.setBusesLayout (layout);
+    processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
+    processor.prepareToPlay (sampleRate, options.blockSize);
+
+    const double tail = options.tailSeconds.value_or (processor.getTailLengthSeconds());
+    const juce::int64 inputLength = reader->lengthInSamples;
+    const juce::int64 totalLength = inputLength + (juce::int64) std::llround (tail * sampleRate);
+
+    juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
+    juce::MidiBuffer midi;
+    ProgressBar progress (totalLength);
+
+    for (juce::int64 position = 0; position < totalLength; position += options.blockSize)
+    {
+        const int length = (int) std::min<juce::int64> (options.blockSize, totalLength - position);
+        buffer.setSize (numChannels, length, false, false, true);
+        buffer.clear();
+
+        if (position < inputLength)
+        {
+            const int fromInput = (int) std::min<juce::int64> (length, inputLength - position);
+            if (! reader->read (&buffer, 0, fromInput, position, true, numChannels > 1))
+            {
+                error = "cannot read audio from '" + options.input + "'";
+                return false;
+            }
+        }
+
+        if (options.bypass)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+
+        if (! writer->writeFromAudioSampleBuffer (buffer, 0, length))
+        {
+            error = "cannot write output '" + options.output + "'";
+            return false;
+        }
+
+        progress.update (position + length);
+    }
+
+    progress.finish();
+    processor.releaseResources();
+
+    if (! writer->flush())
+    {
+        error = "cannot write output '" + options.output + "'";
+        return false;
+    }
+    writer.reset();
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+    {
+        error = "cannot write output '" + options.output + "'";
+        return false;
+    }
+    return true;
+}
+
+bool saveStateFile (GLOAudioProcessor& processor, const std::string& path, std::string& error)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    const auto file = fileFromArgument (path);
+    juce::TemporaryFile temporary (file);
+
+    if (! temporary.getFile().replaceWithData (state.getData(), state.getSize())
+        || ! temporary.overwriteTargetFileWithTemporary())
+    {
+        error = "cannot write state file '" + path + "'";
+        return false;
+    }
+    return true;
+}
