@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The plug-in's look: every text in the embedded retro typeface, knobs drawn
+    as filmstrip frames, popup-menu items in our own manner; everything else
+    is JUCE's V3 look. */
+class LookAndFeel_Gloamery : public juce::LookAndFeel_V3
+{
+public:
+    LookAndFeel_Gloamery();
+
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
+
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area,
+                            bool isSeparator, bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                            const juce::String& text, const juce::String& shortcutKeyText,
+                            const juce::Drawable* icon, const juce::Colour* textColour) override;
+
+    void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    int getSliderThumbRadius (juce::Slider&) override;
+
+    /** Frame of a filmstrip of `frameCount` frames for a position 0 … 1 along the knob's range. */
+    static int frameForProportion (int frameCount, double proportion);
+};
