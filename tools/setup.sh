@@ -31,6 +31,9 @@ fi
 
 # --- build --------------------------------------------------------------------
 echo "== building in $build"
+# Paths relative to the checkout, so another clone in another folder still
+# finds its compilations in ccache.
+export CCACHE_BASEDIR="$root"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" -j"$(nproc)"
 

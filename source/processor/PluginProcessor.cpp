@@ -1,5 +1,7 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
+
 GLOAudioProcessor::GLOAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -25,7 +27,7 @@ bool GLOAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* GLOAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new GLOAudioProcessorEditor (*this);
 }
 
 bool GLOAudioProcessor::hasEditor() const { return true; }

@@ -116,3 +116,9 @@ void LookAndFeel_Gloamery::drawRotarySlider (juce::Graphics& g, int x, int y, in
 }
 
 int LookAndFeel_Gloamery::getSliderThumbRadius (juce::Slider&) { return 0; }
+
+juce::Font LookAndFeel_Gloamery::getPopupMenuFont()
+{
+    const auto base = juce::LookAndFeel_V3::getPopupMenuFont();
+    return juce::Font (getTypefaceForFont (base)).withHeight (base.getHeight());
+}

@@ -22,6 +22,11 @@ public:
 
     int getSliderThumbRadius (juce::Slider&) override;
 
+    /** JUCE resolves a plain font's typeface through the process-wide default
+        look and feel, not this one; the menu's font names our face itself so
+        the menu is measured and drawn in it. */
+    juce::Font getPopupMenuFont() override;
+
     /** Frame of a filmstrip of `frameCount` frames for a position 0 … 1 along the knob's range. */
     static int frameForProportion (int frameCount, double proportion);
 };

@@ -23,6 +23,9 @@ TEST (LookAndFeel, EveryFontIsTheEmbeddedFace)
     ASSERT_NE (face, nullptr);
     EXPECT_EQ (face->getName(), lf.getTypefaceForFont (juce::Font()).get()->getName());
     EXPECT_TRUE (face->getName().containsIgnoreCase ("64")) << face->getName();
+
+    // The menu measures and draws its items in the same face.
+    EXPECT_EQ (lf.getPopupMenuFont().getTypefacePtr()->getName(), face->getName());
 }
 
 TEST (LookAndFeel, FramesFollowTheLinearProportion)

@@ -1,0 +1,186 @@
+#include "editor/PluginEditor.h"
+
+#include "prefs/Preferences.h"
+
+#include "BinaryData.h"
+
+#include <cctype>
+#include <cmath>
+
+juce::String minToInfText (juce::String text)
+{
+    return text == "-18.00" ? juce::String ("-inf ") : text;
+}
+
+GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), pluginProcessor (p), layout (p.instanceStorage)
+{
+    // Read only for its effect: the preferences folder and file exist afterwards.
+    int firstLaunch = 0;
+    readPreference ("FIRSTLAUNCH", firstLaunch);
+
+    setResizable (false, false);
+
+    hoverAreas.clear();
+    for (const auto& [key, area] : layout.hovers)
+        hoverAreas[key] = area;
+
+    layout.reloaded.connect (this, &GLOAudioProcessorEditor::onLayoutReloaded);
+
+    background = std::make_unique<juce::ImageComponent>();
+    background->setImage (juce::ImageCache::getFromMemory (BinaryData::background_png, BinaryData::background_pngSize));
+    background->setComponentID ("Background");
+    addAndMakeVisible (*background, 0);
+
+    boringArea = std::make_shared<BoringArea> (pluginProcessor.wrapperType);
+    boringArea->setComponentID ("Boring Area");
+
+    dryKnob = makeKnob (p.dryParam, -5.0f, 0.01f, "dB");
+    addKnob (dryKnob, "Dry Knob", "Dry", false, 0);
+    dryKnob->valueTextTransform = minToInfText;
+
+    wetKnob = makeKnob (p.wetParam, -1.0f, 0.01f, "dB");
+    addKnob (wetKnob, "Wet Knob", "Wet", false, 0);
+    wetKnob->valueTextTransform = minToInfText;
+
+    mindKnob = makeKnob (p.mindParam, 0.0f, 0.01f, "%");
+    addKnob (mindKnob, "Mind Knob", "Mind", false, 0);
+
+    const juce::String degree (juce::CharPointer_UTF8 ("\xc2\xb0"));
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto v = (size_t) i;
+        const auto voice = "Voice " + juce::String (i + 1);
+        const std::string voiceText = voice.toStdString();
+
+        depthKnobs[v] = makeKnob (p.depthParams[v], 15.0f, 0.01f, "%");
+        addKnob (depthKnobs[v], voice + " Depth Knob", voiceText + " Depth", false, 0);
+
+        phaseKnobs[v] = makeKnob (p.phaseParams[v], 90.0f * (float) i, 0.1f, degree);
+        addKnob (phaseKnobs[v], voice + " Phase Knob", voiceText + " Phase", false, 0);
+
+        rateKnobs[v] = makeKnob (p.rateParams[v], 0.4f + 0.1f * (float) i, 0.01f, "hz");
+        addKnob (rateKnobs[v], voice + " Rate Knob", voiceText + " Rate", false, 0);
+
+        shapeKnobs[v] = makeKnob (p.shapeParams[v], 0.0f, 0.01f, {});
+        addKnob (shapeKnobs[v], voice + " Shape Knob", voiceText + " Shape", true, i);
+
+        const auto overlayPrefix = "overlay " + juce::String (i + 1);
+        depthOverlays[v] = makeOverlay (overlayPrefix + " depth", overlayPrefix + " depth");
+        phaseOverlays[v] = makeOverlay (overlayPrefix + " phase", overlayPrefix + " phase");
+        shapeOverlays[v] = makeOverlay (overlayPrefix + " shape", overlayPrefix + " shape");
+        rateOverlays[v] = makeOverlay (overlayPrefix + " rate", overlayPrefix + " rate");
+    }
+
+    dryOverlay = makeOverlay ("Dry Overlay", "Dry Overlay");
+    voice1OverlayX = makeOverlay ("Voice2 X", "Voice1 Overlay X");
+    voice2OverlayX = makeOverlay ("Voice3 X", "Voice2 Overlay X");
+
+    const int count = roundedVoiceCount();
+    voice1OverlayX->setVisible (count == 1);
+    voice2OverlayX->setVisible (count == 2);
+
+    for (int n = 1; n <= 3; ++n)
+    {
+        const auto name = "Voices " + std::to_string (n) + " Button";
+        voiceButtons[(size_t) n - 1] = std::make_shared<GloamImageButton> (name, "voicecount_" + std::to_string (n), this, true);
+    }
+    for (int n = 1; n <= 3; ++n)
+    {
+        auto& button = *voiceButtons[(size_t) n - 1];
+        button.setRadioGroupId (voiceButtonRadioGroup, juce::sendNotification);
+        button.setToggleState (n == count, juce::dontSendNotification);
+        addAndMakeVisible (button, -1);
+    }
+
+    waveShapeDraw = std::make_unique<WaveShapeDraw>();
+    waveShapeDraw->setComponentID ("WaveShapeDraw");
+    addAndMakeVisible (*waveShapeDraw, -1);
+    waveShapeDraw->setVisible (false);
+
+    readoutFont = juce::Font (juce::Typeface::createSystemTypefaceFor (BinaryData::InterUIBold_otf, (size_t) BinaryData::InterUIBold_otfSize));
+    readoutFont.setHeight ((float) layout.getConstant ("READOUT FONT SIZE"));
+    readoutFont.setBold (true);
+
+    for (auto* label : { &lastParamLabel, &lastValueLabel })
+    {
+        const juce::String id = label == &lastParamLabel ? "LastParam" : "LastValue";
+        *label = std::make_unique<juce::Label> (id, juce::String());
+        (*label)->setFont (readoutFont);
+        (*label)->setColour (juce::Label::textColourId, juce::Colour (0xff000000));
+        // The right flag alone: the text sits at the top of its box, which
+        // the two overlapping readout boxes rely on.
+        (*label)->setJustificationType (juce::Justification::right);
+        (*label)->setComponentID (id);
+        addAndMakeVisible (**label, -1);
+    }
+
+    addAndMakeVisible (*boringArea, -1);
+
+    // A press anywhere in the window reaches mouseDown, for the menu.
+    addMouseListener (this, true);
+
+    setSize (layout.uiWidth, layout.uiHeight);
+    startTimerHz (62);
+}
+
+GLOAudioProcessorEditor::~GLOAudioProcessorEditor()
+{
+    stopTimer();
+    removeMouseListener (this);
+}
+
+std::shared_ptr<TextureKnob> GLOAudioProcessorEditor::makeKnob (juce::AudioParameterFloat* parameter, float doubleClickValue,
+                                                                float interval, const juce::String& suffix)
+{
+    auto knob = std::make_shared<TextureKnob> (parameter, doubleClickValue, interval);
+    knob->setLookAndFeel (&lookAndFeel);
+    knob->setTextValueSuffix (suffix);
+    return knob;
+}
+
+void GLOAudioProcessorEditor::addKnob (const std::shared_ptr<TextureKnob>& knob, const juce::String& componentId,
+                                       std::string readoutText, bool isShape, int voiceIndex)
+{
+    knob->setComponentID (componentId);
+    addAndMakeVisible (*knob, -1);
+
+    for (auto& c : readoutText)
+        c = (char) std::toupper ((unsigned char) c);
+
+    // A knob the layout does not know gets an empty hover area: it never shows in the readout.
+    const auto area = hoverAreas[componentId.toStdString()];
+    knobReadouts.push_back ({ readoutText, area, knob, isShape, voiceIndex });
+    knob->setNumDecimalPlacesToDisplay (1);
+}
+
+std::unique_ptr<juce::ImageComponent> GLOAudioProcessorEditor::makeOverlay (const juce::String& name, const juce::String& id)
+{
+    auto overlay = std::make_unique<juce::ImageComponent> (name);
+    overlay->setComponentID (id);
+    addAndMakeVisible (*overlay, -1);
+    // Pictures over the knobs: clicks go through to the knob beneath.
+    overlay->setInterceptsMouseClicks (false, false);
+    return overlay;
+}
+
+juce::String GLOAudioProcessorEditor::knobValueText (const TextureKnob& knob)
+{
+    return knob.getValueText();
+}
+
+int GLOAudioProcessorEditor::roundedVoiceCount() const
+{
+    return (int) std::nearbyint ((float) pluginProcessor.voiceCountParam->get());
+}
+
+void GLOAudioProcessorEditor::resized()
+{
+    layout.applyTo (this, true, "");
+}
+
+void GLOAudioProcessorEditor::paint (juce::Graphics&) {}
+void GLOAudioProcessorEditor::paintOverChildren (juce::Graphics&) {}
+void GLOAudioProcessorEditor::mouseDrag (const juce::MouseEvent&) {}
+void GLOAudioProcessorEditor::mouseUp (const juce::MouseEvent&) {}
