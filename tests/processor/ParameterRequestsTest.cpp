@@ -11,14 +11,6 @@ struct ChangeCounter : juce::AudioProcessorListener
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
     std::set<int> changed;
 };
-
-std::vector<float> valuesOf (GLOAudioProcessor& p)
-{
-    std::vector<float> values;
-    for (auto* parameter : p.getParameters())
-        values.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
-    return values;
-}
 } // namespace
 
 class ParameterRequestsTest : public ProcessorFixture

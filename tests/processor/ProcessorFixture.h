@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 /** A prepared processor plus helpers to set parameters the way a host does
     and to push audio through it. */
@@ -68,3 +69,12 @@ protected:
 
     std::unique_ptr<GLOAudioProcessor> processor;
 };
+
+/** Plain values of all sixteen parameters, in order. */
+inline std::vector<float> valuesOf (GLOAudioProcessor& p)
+{
+    std::vector<float> values;
+    for (auto* parameter : p.getParameters())
+        values.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
+    return values;
+}

@@ -23,15 +23,6 @@ juce::MemoryBlock stateOf (GLOAudioProcessor& p)
     p.getStateInformation (blob);
     return blob;
 }
-
-/** Plain values of all sixteen parameters, in order. */
-std::vector<float> valuesOf (GLOAudioProcessor& p)
-{
-    std::vector<float> values;
-    for (auto* parameter : p.getParameters())
-        values.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
-    return values;
-}
 } // namespace
 
 using StatePersistenceTest = ProcessorFixture;
