@@ -5,6 +5,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <unistd.h>
@@ -113,9 +114,15 @@ bool applySettings (GLOAudioProcessor& processor, const RenderOptions& options, 
             return false;
         }
 
-        // The host's way: normalise (clamping and snapping to the parameter's
-        // step), then assign.
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) *value));
+        // The parameter's own assignment, as state restore uses it: clamped
+        // and snapped to the step, and left alone when the value is already
+        // there (so "Voice 1 Rate=0.4" keeps the exact default).
+        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (parameter))
+            *f = (float) *value;
+        else if (auto* i = dynamic_cast<juce::AudioParameterInt*> (parameter))
+            *i = (int) std::lround (*value);
+        else
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) *value));
     }
     return true;
 }

@@ -1,0 +1,100 @@
+"""Questions to lilv, the library behind lv2ls, lv2info and most LV2 hosts
+(Ardour among them), through ctypes: Debian 12 packages no Python binding
+for it, and lv2info 0.24 prints a plug-in's ports but not its patch
+parameters, which is where JUCE puts every parameter."""
+import ctypes
+import ctypes.util
+import os
+
+LV2_CORE = "http://lv2plug.in/ns/lv2core#"
+PATCH = "http://lv2plug.in/ns/ext/patch#"
+RDFS = "http://www.w3.org/2000/01/rdf-schema#"
+
+
+class Lilv:
+    def __init__(self, lv2_path):
+        os.environ["LV2_PATH"] = str(lv2_path)
+        name = ctypes.util.find_library("lilv-0") or "liblilv-0.so.0"
+        lib = self.lib = ctypes.CDLL(name)
+        vp, cp = ctypes.c_void_p, ctypes.c_char_p
+        sigs = {
+            "lilv_world_new": ([], vp), "lilv_world_free": ([vp], None),
+            "lilv_world_load_all": ([vp], None),
+            "lilv_world_get_all_plugins": ([vp], vp),
+            "lilv_new_uri": ([vp, cp], vp), "lilv_node_free": ([vp], None),
+            "lilv_plugins_get_by_uri": ([vp, vp], vp),
+            "lilv_plugin_get_name": ([vp], vp),
+            "lilv_plugin_get_required_features": ([vp], vp),
+            "lilv_plugin_get_uri": ([vp], vp),
+            "lilv_world_find_nodes": ([vp, vp, vp, vp], vp),
+            "lilv_world_get": ([vp, vp, vp, vp], vp),
+            "lilv_nodes_begin": ([vp], vp), "lilv_nodes_next": ([vp, vp], vp),
+            "lilv_nodes_is_end": ([vp, vp], ctypes.c_bool), "lilv_nodes_get": ([vp, vp], vp),
+            "lilv_nodes_free": ([vp], None),
+            "lilv_node_as_uri": ([vp], cp), "lilv_node_as_string": ([vp], cp),
+            "lilv_node_as_float": ([vp], ctypes.c_float),
+            "lilv_node_is_float": ([vp], ctypes.c_bool), "lilv_node_is_int": ([vp], ctypes.c_bool),
+            "lilv_node_as_int": ([vp], ctypes.c_int),
+        }
+        for fn, (args, res) in sigs.items():
+            f = getattr(lib, fn)
+            f.argtypes, f.restype = args, res
+        self.world = lib.lilv_world_new()
+        lib.lilv_world_load_all(self.world)
+        self.plugins = lib.lilv_world_get_all_plugins(self.world)
+
+    def uri(self, s):
+        return self.lib.lilv_new_uri(self.world, s.encode())
+
+    def _list(self, nodes):
+        out = []
+        if not nodes:
+            return out
+        it = self.lib.lilv_nodes_begin(nodes)
+        while not self.lib.lilv_nodes_is_end(nodes, it):
+            out.append(self.lib.lilv_nodes_get(nodes, it))
+            it = self.lib.lilv_nodes_next(nodes, it)
+        return out
+
+    def plugin(self, uri):
+        return self.lib.lilv_plugins_get_by_uri(self.plugins, self.uri(uri))
+
+    def required_features(self, plugin):
+        return [self.lib.lilv_node_as_uri(n).decode()
+                for n in self._list(self.lib.lilv_plugin_get_required_features(plugin))]
+
+    def _get(self, subject, predicate):
+        return self.lib.lilv_world_get(self.world, subject, self.uri(predicate), None)
+
+    def _number(self, node):
+        if not node:
+            return None
+        if self.lib.lilv_node_is_float(node):
+            return float(self.lib.lilv_node_as_float(node))
+        if self.lib.lilv_node_is_int(node):
+            return float(self.lib.lilv_node_as_int(node))
+        return None
+
+    def parameters(self, plugin_uri, predicate=PATCH + "writable"):
+        """The plug-in's patch parameters in the order lilv gives them: dicts
+        with uri, label, range (the rdfs:range URI), minimum, maximum, default."""
+        # lilv reads a plug-in's data files (rdfs:seeAlso) on first use of the
+        # plug-in; the world queries below only see what has been read
+        plugin = self.plugin(plugin_uri)
+        if not plugin:
+            return []
+        self.lib.lilv_plugin_get_required_features(plugin)
+        found = self.lib.lilv_world_find_nodes(self.world, self.uri(plugin_uri), self.uri(predicate), None)
+        out = []
+        for node in self._list(found):
+            label = self._get(node, RDFS + "label")
+            rng = self._get(node, RDFS + "range")
+            out.append({
+                "uri": self.lib.lilv_node_as_uri(node).decode(),
+                "label": self.lib.lilv_node_as_string(label).decode() if label else None,
+                "range": self.lib.lilv_node_as_uri(rng).decode() if rng else None,
+                "minimum": self._number(self._get(node, LV2_CORE + "minimum")),
+                "maximum": self._number(self._get(node, LV2_CORE + "maximum")),
+                "default": self._number(self._get(node, LV2_CORE + "default")),
+            })
+        return out

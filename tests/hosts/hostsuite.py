@@ -1,0 +1,618 @@
+#!/usr/bin/python3
+"""Host tests: Lamentine's real bundles in software nobody on this project
+wrote (lilv's tools, lv2_validate, Ardour), all from Debian's packages.
+
+Each subcommand is one CTest case (see CMakeLists.txt beside this file); it
+prints what it measured and, on failure, what differed, then exits non-zero.
+
+  hostsuite.py lv2ls        --lv2 BUNDLE
+  hostsuite.py lv2info      --lv2 BUNDLE
+  hostsuite.py lv2-validate --lv2 BUNDLE --baseline FILE
+  hostsuite.py ardour-session  --format vst3|lv2 --bundle BUNDLE --work DIR
+  hostsuite.py ardour-params   --format vst3|lv2 --bundle BUNDLE --work DIR
+  hostsuite.py ardour-sound    --format vst3|lv2 --work DIR
+  hostsuite.py ardour-renderer --format vst3|lv2 --work DIR --renderer PATH
+  hostsuite.py ardour-reopen   --format vst3|lv2 --work DIR --renderer PATH
+  hostsuite.py installed    --built BUNDLE --installed BUNDLE
+
+ardour-session runs Ardour, once to build and save a session and then once
+per export, each time reopening the session, and leaves everything in DIR;
+the other ardour-* cases only read DIR, so they share those runs.
+"""
+import argparse
+import filecmp
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+# nothing is written into the source tree
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from hostlib import ardour, cases, lamentine, measure, signals, wavio  # noqa: E402
+from hostlib.measure import first_difference  # noqa: E402
+
+BLOCK = 1024          # Ardour's Dummy backend period, and the renderer's block to match it
+RATE = signals.RATE
+# Ardour's export pre-roll (export-preroll, 1 s by default) runs whole periods
+PREROLL_SAMPLES = -(-RATE // BLOCK) * BLOCK
+
+
+class Failed(Exception):
+    pass
+
+
+def report(failures, what):
+    if failures:
+        print(f"FAILED: {what}")
+        for f in failures:
+            print("  - " + f)
+        raise Failed(what)
+    print(f"OK: {what}")
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+
+
+# LV2 bundle checks ---------------------------------------------------------------------
+
+def lv2_env(bundle):
+    env = dict(os.environ)
+    env["LV2_PATH"] = str(Path(bundle).resolve().parent)
+    return env
+
+
+def cmd_lv2ls(a):
+    r = run(["lv2ls"], env=lv2_env(a.lv2))
+    uris = r.stdout.split()
+    print(f"lv2ls with LV2_PATH={Path(a.lv2).parent}:\n{r.stdout}")
+    failures = []
+    if r.returncode != 0:
+        failures.append(f"lv2ls exited with {r.returncode}")
+    if lamentine.LV2_URI not in uris:
+        failures.append(f"expected URI {lamentine.LV2_URI}, lv2ls listed {uris or 'nothing'}")
+    elif uris != [lamentine.LV2_URI]:
+        failures.append(f"expected only {lamentine.LV2_URI} in the bundle's folder, got {uris}")
+    if not lamentine.LV2_URI.startswith("https://"):
+        failures.append(f"the URI is not an https:// URI: {lamentine.LV2_URI}")
+    report(failures, "lv2ls lists Lamentine under its https:// URI")
+
+
+def cmd_lv2info(a):
+    from hostlib import lilvq
+    env = lv2_env(a.lv2)
+    failures = []
+    r = run(["lv2info", lamentine.LV2_URI], env=env)
+    if r.returncode != 0:
+        report([f"lv2info exited with {r.returncode}:\n{r.stdout}"], "lv2info")
+    # "Required Features: A\n                   B\n..." up to the next "Name:" field
+    m = re.search(r"Required Features:(.*?)\n\s*(?:Optional Features|Extension Data|Presets|Port 0)", r.stdout, re.S)
+    required = set(m.group(1).split()) if m else set()
+    print("lv2info required features:", ", ".join(sorted(required)) or "none")
+    extra = required - lamentine.LV2_ALLOWED_REQUIRED_FEATURES
+    for f in sorted(extra):
+        failures.append(f"required feature {f}: expected none beyond "
+                        f"{', '.join(sorted(lamentine.LV2_ALLOWED_REQUIRED_FEATURES))}")
+    name = re.search(r"Name:\s+(.*)", r.stdout)
+    if not name or name.group(1).strip() != lamentine.NAME:
+        failures.append(f"name: expected {lamentine.NAME}, got {name.group(1).strip() if name else 'none'}")
+
+    # lv2info prints ports only; with -p it writes the plug-in's description,
+    # which names the patch properties it reads and writes
+    with tempfile.TemporaryDirectory() as tmp:
+        ttl = Path(tmp) / "description.ttl"
+        run(["lv2info", "-p", str(ttl), lamentine.LV2_URI], env=env)
+        text = ttl.read_text() if ttl.exists() else ""
+    for pred in ("writable", "readable"):
+        m = re.search(rf"patch#{pred}>(.*?)\s[;.]\s*\n", text, re.S)
+        found = re.findall(r"<([^>]+)>", m.group(1)) if m else []
+        if len(found) != 16:
+            failures.append(f"lv2info -p: expected 16 patch:{pred} parameters, got {len(found)}")
+
+    # their labels, ranges and defaults, as lilv (what lv2info and Ardour use) reads them
+    lv = lilvq.Lilv(Path(a.lv2).resolve().parent)
+    params = {p["label"]: p for p in lv.parameters(lamentine.LV2_URI)}
+    print(f"{'parameter':<15} {'minimum':>9} {'maximum':>9} {'default':>9}  range")
+    for p in lamentine.PARAMETERS:
+        got = params.get(p.name)
+        if got is None:
+            failures.append(f"parameter '{p.name}': missing (lilv found {sorted(params)})")
+            continue
+        print(f"{p.name:<15} {got['minimum']:>9.6g} {got['maximum']:>9.6g} {got['default']:>9.6g}  {got['range']}")
+        for field, expected in (("minimum", p.minimum), ("maximum", p.maximum), ("default", p.default)):
+            if got[field] is None or not lamentine.same_value(got[field], expected, p):
+                failures.append(f"parameter '{p.name}' {field}: expected {expected}, got {got[field]}")
+    for label in sorted(set(params) - set(lamentine.NAMES)):
+        failures.append(f"unexpected parameter '{label}'")
+    report(failures, "lv2info: sixteen parameters with their ranges and defaults, "
+                     "no required feature beyond urid:map, options, boundedBlockLength")
+
+
+def parse_validate(text, bundle):
+    """lv2_validate's errors as normalised tuples: blank node labels differ
+    from run to run and the bundle's file: URI from machine to machine."""
+    bundle_uri = "file://" + str(Path(bundle).resolve()) + "/"
+    errors, current = [], None
+    for line in text.splitlines():
+        if line.startswith("error: "):
+            current = [line[len("error: "):].strip()]
+            errors.append(current)
+        elif not line.strip():
+            continue   # sord_validate sometimes leaves a blank line after the message
+        elif not line.startswith((" ", "\t")):
+            current = None
+        elif current is not None and line.strip():
+            term = line.strip().replace(bundle_uri, "BUNDLE/")
+            current.append("_:blank" if re.fullmatch(r"b\d+", term) else term)
+    return [" | ".join(e) for e in errors]
+
+
+def read_baseline(path):
+    entries, comment = [], []
+    for line in Path(path).read_text().splitlines():
+        if line.startswith("#"):
+            comment.append(line)
+        elif line.strip():
+            if not comment:
+                raise Failed(f"{path}: baseline entry without a comment saying why: {line}")
+            entries.append(line.strip())
+            comment = []
+    return entries
+
+
+def cmd_lv2_validate(a):
+    bundle = Path(a.lv2).resolve()
+    ttls = sorted(str(p) for p in bundle.glob("*.ttl"))
+    r = run(["lv2_validate"] + ttls)
+    if "sord_validate: not found" in r.stdout or "not found" in r.stdout.splitlines()[0:1]:
+        report([f"lv2_validate could not run:\n{r.stdout}"], "lv2_validate")
+    m = re.search(r"Found (\d+) errors? among", r.stdout)
+    errors = parse_validate(r.stdout, bundle)
+    if m is None:
+        report([f"no summary line in lv2_validate's output:\n{r.stdout[-2000:]}"], "lv2_validate")
+    if int(m.group(1)) != len(errors):
+        report([f"lv2_validate says {m.group(1)} errors but {len(errors)} were parsed:\n{r.stdout[-3000:]}"],
+               "lv2_validate")
+    baseline = read_baseline(a.baseline)
+    print(f"lv2_validate on {', '.join(Path(t).name for t in ttls)}: {len(errors)} errors, "
+          f"{len(baseline)} in the baseline")
+    remaining = list(baseline)
+    failures = []
+    for e in errors:
+        if e in remaining:
+            remaining.remove(e)
+        else:
+            failures.append(f"new error (not in {Path(a.baseline).name}): {e}")
+    for e in remaining:
+        print(f"note: baseline entry no longer reported (it can go): {e}")
+    report(failures, "lv2_validate reports no error beyond the baseline of JUCE's generator")
+
+
+# Ardour ------------------------------------------------------------------------------------
+
+def plugin_id(fmt):
+    return lamentine.NAME if fmt == "vst3" else lamentine.LV2_URI
+
+
+def settings_for_lua(settings):
+    return [{"name": n, "plain": float(v), "normalised": lamentine.BY_NAME[n].normalise(float(v))}
+            for n, v in settings.items()]
+
+
+ALL_ROWS = cases.CREATE_ROWS + cases.REOPEN_ROWS
+
+
+def row_export_plan(row, work):
+    """The export of one row: its signal (written for Ardour's player and for
+    the renderer), its track and where the WAV goes."""
+    x, meta = row.make_signal()
+    inputs = work / "inputs"
+    inputs.mkdir(exist_ok=True)
+    raw = inputs / f"{row.name}.raw"
+    wavio.write_raw(raw, x)
+    wavio.write(inputs / f"{row.name}.wav", x, RATE)
+    (inputs / f"{row.name}.json").write_text(json.dumps(meta))
+    return {"name": row.name, "track": row.name, "plugin": row.plays_plugin, "input": str(raw),
+            "input_frames": x.shape[1], "frames": x.shape[1], "folder": str(work / "exports" / row.name)}
+
+
+def run_with_retry(ws, plan, name, attempts=3):
+    """Ardour 7.3's headless tool now and then crashes for reasons of its own
+    (see ardour/session.lua); another go tells that from a real failure."""
+    for attempt in range(1, attempts + 1):
+        try:
+            return ws.run_lua(plan, name)
+        except ardour.ArdourError as e:
+            if attempt == attempts or e.fatal:
+                raise
+            print(f"note: Ardour run '{name}' failed (attempt {attempt} of {attempts}), trying again:\n"
+                  + "\n".join(str(e).splitlines()[:3]))
+            # start that step afresh: a half-made session or export is left behind
+            for leftover in ([Path(plan["session_dir"])] if plan["mode"] == "create" else []) + \
+                    ([Path(plan["export"]["folder"])] if "export" in plan else []):
+                if leftover.exists():
+                    shutil.rmtree(leftover)
+
+
+def cmd_ardour_session(a):
+    fmt = a.format
+    work = Path(a.work)
+    bundle = Path(a.bundle).resolve()
+    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
+                          lv2_bundle=bundle if fmt == "lv2" else None)
+    ws.prepare()
+    (work / "exports").mkdir()
+    common = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME,
+              "block": BLOCK, "rate": RATE, "session_dir": str(work / "session"), "session_name": "hosts"}
+    t0 = time.monotonic()
+    tracks = [{"name": r.name, "plugin": r.plays_plugin,
+               "params": settings_for_lua(r.settings) if r.plays_plugin else []} for r in ALL_ROWS]
+    create = dict(common, mode="create", tracks=tracks)
+    lines = {"create": run_with_retry(ws, create, "create")}
+    for row in ALL_ROWS:
+        plan = dict(common, mode="export", export=row_export_plan(row, work))
+        if row in cases.REOPEN_ROWS:
+            plan["snapshot"] = "reopened"
+        lines[row.name] = run_with_retry(ws, plan, f"export-{row.name}")
+    seconds = round(time.monotonic() - t0, 1)
+    summary = {"format": fmt, "bundle": str(bundle), "block": BLOCK, "rate": RATE,
+               "session_dir": str(work / "session"), "lines": lines, "seconds": seconds}
+    (work / "session.json").write_text(json.dumps(summary, indent=1))
+
+    for l in lines["create"]:
+        if l[0] in ("engine", "plugin", "saved"):
+            print("create:", *l)
+    for row in ALL_ROWS:
+        for l in lines[row.name]:
+            if l[0] in ("export", "saved"):
+                print(f"{row.name}:", *l)
+    print(f"Ardour ran {len(ALL_ROWS) + 1} times in {seconds} s")
+    failures = []
+    for name, ls in lines.items():
+        engine = next((l for l in ls if l[0] == "engine"), None)
+        if engine is None or engine[1] != "Dummy" or int(float(engine[2])) != RATE or int(float(engine[3])) != BLOCK:
+            failures.append(f"{name}: engine: expected Dummy at {RATE} Hz in blocks of {BLOCK}, got {engine}")
+    report(failures, f"Ardour built a session with the {fmt.upper()}, saved it, and reopened it for each export")
+
+
+def load_summary(a):
+    path = Path(a.work) / "session.json"
+    if not path.exists():
+        raise Failed(f"{path} is missing: the hosts.ardour.{a.format}.session case did not run or failed")
+    return json.loads(path.read_text())
+
+
+def exported(summary, name):
+    folder = Path(summary["session_dir"]).parent / "exports" / name
+    wavs = sorted(folder.glob("*.wav"))
+    if len(wavs) != 1:
+        raise Failed(f"expected one exported WAV in {folder}, found {[w.name for w in wavs]}")
+    rate, y = wavio.read(wavs[0])
+    if rate != RATE:
+        raise Failed(f"{wavs[0]}: exported at {rate} Hz, expected {RATE}")
+    return y
+
+
+def row_input(summary, name):
+    inputs = Path(summary["session_dir"]).parent / "inputs"
+    _, x = wavio.read(inputs / f"{name}.wav")
+    return x, json.loads((inputs / f"{name}.json").read_text())
+
+
+def export_line(lines):
+    for l in lines:
+        if l[0] == "export":
+            return {"name": l[1], "folder": l[2], "frames": int(l[3]), "idle": int(l[4])}
+    return None
+
+
+def compare_state(state, expected, what):
+    failures = []
+    for name, want in expected.items():
+        p = lamentine.BY_NAME[name]
+        got = state.get(name)
+        if got is None:
+            failures.append(f"parameter '{name}': {what} no value (its state holds {sorted(state)})")
+        elif not lamentine.same_value(got, want, p):
+            failures.append(f"parameter '{name}': {what} {got}, expected {want}")
+    return failures
+
+
+def check_listing(fmt, params):
+    """Ardour's list of the plug-in's parameters against the expected names,
+    order, ranges and defaults."""
+    failures = []
+    names = [l[3] for l in params]
+    print(f"{'#':>2} {'parameter':<15} {'lower':>9} {'upper':>9} {'default':>10}")
+    for l in params:
+        print(f"{l[2]:>2} {l[3]:<15} {float(l[4]):>9.4g} {float(l[5]):>9.4g} {float(l[6]):>10.6g}")
+    listed = names
+    if fmt == "vst3" and names[16:] == ["Bypass"]:
+        # JUCE's VST3 wrapper adds a host bypass parameter after the plug-in's own
+        listed = names[:16]
+    for i in range(max(len(listed), 16)):
+        want = lamentine.NAMES[i] if i < 16 else "(none)"
+        got = listed[i] if i < len(listed) else "(none)"
+        if want != got:
+            failures.append(f"parameter {i}: expected '{want}', got '{got}'")
+    for l in params[:16]:
+        p = lamentine.BY_NAME.get(l[3])
+        if p is None:
+            continue
+        lower, upper, default = float(l[4]), float(l[5]), float(l[6])
+        if fmt == "vst3":
+            # VST3 parameters reach the host normalised to 0..1
+            want = p.normalise(p.default)
+            if abs(lower) > 1e-9 or abs(upper - 1) > 1e-9 or abs(default - want) > 1e-6:
+                failures.append(f"parameter '{p.name}': expected range 0..1 and normalised default "
+                                f"{want:.6f}, got {lower}..{upper}, default {default:.6f}")
+        else:
+            for field, want, got in (("lower", p.minimum, lower), ("upper", p.maximum, upper),
+                                     ("default", p.default, default)):
+                if not lamentine.same_value(got, want, p):
+                    failures.append(f"parameter '{p.name}' {field}: expected {want}, got {got}")
+    return failures
+
+
+def cmd_ardour_params(a):
+    s = load_summary(a)
+    lines = s["lines"]["create"]
+    failures = []
+    plugin = next(l for l in lines if l[0] == "plugin")
+    print("Ardour loaded:", *plugin[1:])
+    if plugin[1] != lamentine.NAME:
+        failures.append(f"plug-in name: expected {lamentine.NAME}, got {plugin[1]}")
+    bundle = str(Path(a.bundle).resolve())
+    if a.format == "vst3" and not plugin[3].startswith(bundle + "/"):
+        failures.append(f"VST3 module: expected one inside {bundle}, Ardour loaded {plugin[3]}")
+    if a.format == "lv2" and plugin[2] != lamentine.LV2_URI:
+        failures.append(f"LV2 URI: expected {lamentine.LV2_URI}, got {plugin[2]}")
+    failures += check_listing(a.format, [l for l in lines if l[0] == "param"])
+
+    # every value set through Ardour, as each track's plug-in then saved it
+    states = ardour.saved_plugin_states(s["session_dir"], "hosts", lamentine.NAME)
+    checked = 0
+    for row in ALL_ROWS:
+        if not row.plays_plugin:
+            continue
+        if row.name not in states:
+            failures.append(f"track {row.name}: no {lamentine.NAME} in the saved session")
+            continue
+        failures += [f"track {row.name}: {f}" for f in
+                     compare_state(states[row.name][1], row.settings, "after Ardour set it, the plug-in saved")]
+        checked += 1
+    print(f"the saved states of {checked} instances hold the values Ardour set (16 each)")
+    report(failures, f"Ardour lists the sixteen parameters of the {a.format.upper()} in order, "
+                     "and the values set through it reach the plug-in")
+
+
+def cmd_ardour_sound(a):
+    s = load_summary(a)
+    outputs, results = {}, []
+    for row in cases.CREATE_ROWS:
+        y = exported(s, row.name)
+        x, meta = row_input(s, row.name)
+        outputs[row.name] = y
+        res = cases.Result(row)
+        if y.shape != x.shape:
+            res.fail(f"exported {y.shape[1]} frames x {y.shape[0]} channels, expected {x.shape[1]} x {x.shape[0]}")
+        else:
+            row.check(res, y, x, meta)
+        results.append(res)
+    cases.check_voice_groups(results, outputs)
+    failures = []
+    print(f"{'export':<20} settings -> measurement")
+    defaults = lamentine.defaults()
+    for res in results:
+        changed = {k: v for k, v in (res.row.settings or {}).items() if v != defaults[k]}
+        settings = ", ".join(f"{k} {v:g}" for k, v in changed.items()) or \
+            ("defaults" if res.row.settings else "no plug-in")
+        print(f"{res.row.name:<20} {settings}")
+        for m in res.measured:
+            print(f"{'':<20}   -> {m}")
+        failures += [f"{res.row.name}: {f}" for f in res.failures]
+    report(failures, f"what Ardour exports through the {a.format.upper()} is what the sound must do")
+
+
+def render_reference(renderer, x, state, idle, block, folder, name):
+    """The renderer's output for `idle` samples of silence followed by x,
+    from the saved plug-in state `state` (a file), cut to the part that lines
+    up with x."""
+    folder.mkdir(parents=True, exist_ok=True)
+    src, dst = folder / f"{name}-{idle}-in.wav", folder / f"{name}-{idle}-out.wav"
+    wavio.write(src, signals.silence_before(x, idle), RATE)
+    cmd = [renderer, "--state", str(state), "--block", str(block), "--tail", "0", str(src), str(dst)]
+    r = run(cmd, timeout=300)
+    if r.returncode != 0:
+        raise Failed(f"{' '.join(cmd)} failed:\n{r.stdout}")
+    _, y = wavio.read(dst)
+    return y[:, idle:idle + x.shape[1]]
+
+
+# Silent periods the plug-in has processed before its track's first cycle.
+# JUCE's LV2 wrapper prepares the processor when it is instantiated and
+# ignores LV2 activate/deactivate; Ardour then runs an LV2 plug-in that has a
+# latency port for one period of silence each time it measures the latency,
+# twice while it loads this session, the first time before it restores the
+# saved state (so with the default values). JUCE's VST3 wrapper prepares
+# again on setActive(true), after the state is restored and before any
+# processing.
+PRE_RUN_BLOCKS = {"vst3": 0, "lv2": 2}
+RATES = [f"Voice {v} Rate" for v in (1, 2, 3)]
+LEVEL_AGAINST_RENDERER_DB = 0.2
+
+
+def lfo_history_differs(fmt, settings):
+    """Whether the LV2's periods at the default values left a trace that the
+    renderer cannot reproduce: a voice's LFO phase is the sum of its rate over
+    time, so periods run at a default rate other than the row's put that LFO
+    ahead or behind for good. (Every other setting glides to its value and
+    leaves nothing behind after the second of silence before the export.)"""
+    heard = RATES[:int(round(settings["Voice Count"]))]   # a silent voice's phase is never heard
+    return fmt == "lv2" and any(settings[r] != lamentine.BY_NAME[r].default for r in heard)
+
+
+def compare_with_renderer(s, row, renderer, work):
+    """Ardour's export against the renderer's output for the same input,
+    state and history. Ardour does not prepare the plug-in again before an
+    export (it does when an export stops, for the VST3 only): it was prepared
+    when the session was loaded and has run on silence since, in real time
+    and then through the export's one-second pre-roll; the player counted
+    those samples. The renderer gets the same plug-in state, as the plug-in
+    saved it in the session, and that much silence in front of the input.
+    Returns failures."""
+    info = export_line(s["lines"][row.name])
+    if info is None:
+        return [f"{row.name}: Ardour reported no export"]
+    y = exported(s, row.name)
+    x, _ = row_input(s, row.name)
+    block = s["block"]
+    states = ardour.saved_plugin_states(s["session_dir"], "hosts", lamentine.NAME)
+    if row.name not in states:
+        return [f"{row.name}: no saved {lamentine.NAME} state in the session"]
+    folder = work / "renderer"
+    folder.mkdir(parents=True, exist_ok=True)
+    state = folder / f"{row.name}.state"
+    state.write_bytes(states[row.name][0])
+    idle = info["idle"] + PRE_RUN_BLOCKS[s["format"]] * block
+    ref = render_reference(renderer, x, state, idle, block, folder, row.name)
+    if lfo_history_differs(s["format"], row.settings):
+        # sample by sample is out of reach (see lfo_history_differs); the
+        # level of each channel must still be the renderer's
+        got = [measure.rms(y[c]) for c in range(y.shape[0])]
+        want = [measure.rms(ref[c]) for c in range(ref.shape[0])]
+        diffs = [float(measure.db(g / w)) for g, w in zip(got, want)]
+        print(f"{row.name:<20} level within {max(abs(d) for d in diffs):.3f} dB of the renderer's "
+              f"(Voice Rates not at their defaults: not comparable sample by sample in the LV2)")
+        return [f"{row.name}: channel {c} level: expected the renderer's {measure.db(want[c]):.2f} dBFS "
+                f"+- {LEVEL_AGAINST_RENDERER_DB} dB, got {measure.db(got[c]):.2f} dBFS"
+                for c, d in enumerate(diffs) if abs(d) > LEVEL_AGAINST_RENDERER_DB]
+    diff = first_difference(y, ref, cases.RENDERER_ABSOLUTE)
+    if diff is None:
+        print(f"{row.name:<20} equals the renderer's output (largest difference "
+              f"{float(abs(y.astype(float) - ref).max()):.2g}) after {idle} silent samples since the prepare")
+        return []
+    msg = (f"{row.name}: export != renderer (after {idle} silent samples): sample {diff['sample']} "
+           f"channel {diff['channel']}: renderer {diff['expected']!r}, Ardour {diff['got']!r} "
+           f"({diff['count']} sample values differ by more than {cases.RENDERER_ABSOLUTE}, "
+           f"by up to {diff['max_difference']:.3g})")
+    # tell a miscount of the harness, or a prepare just before the export
+    # (then only the pre-roll's silence would precede it), from a real difference
+    candidates = [idle + d * block for d in (-3, -2, -1, 1, 2, 3) if idle + d * block >= 0]
+    candidates += [PREROLL_SAMPLES, PREROLL_SAMPLES + block]
+    for other in candidates:
+        alt = render_reference(renderer, x, state, other, block, folder, row.name)
+        if first_difference(y, alt, cases.RENDERER_ABSOLUTE) is None:
+            msg += f"; it matches after {other} silent samples instead"
+            if other in (PREROLL_SAMPLES, PREROLL_SAMPLES + block):
+                msg += " (the export's pre-roll alone: Ardour prepared the plug-in just before the export)"
+            break
+    return [msg]
+
+
+def cmd_ardour_renderer(a):
+    s = load_summary(a)
+    work = Path(a.work)
+    failures = []
+    for row in cases.CREATE_ROWS:
+        if row.plays_plugin:
+            failures += compare_with_renderer(s, row, a.renderer, work)
+    report(failures, f"every export through the {a.format.upper()} equals lamentine-render's output "
+                     f"sample by sample (within {cases.RENDERER_ABSOLUTE})"
+                     + (", or its level where the LV2's LFO history differs" if a.format == "lv2" else ""))
+
+
+def cmd_ardour_reopen(a):
+    s = load_summary(a)
+    work = Path(a.work)
+    failures = []
+    states = ardour.saved_plugin_states(s["session_dir"], "reopened", lamentine.NAME)
+    for row in cases.REOPEN_ROWS:
+        lines = s["lines"][row.name]
+        _, values, controls = states.get(row.name, (None, {}, {}))
+        failures += [f"track {row.name}: {f}" for f in
+                     compare_state(values, row.settings, "after reopening, the plug-in saved")]
+        params = {l[3]: float(l[7]) for l in lines if l[0] == "param"}
+        print(f"{'parameter':<15} {'expected':>9} {'plug-in':>9}  Ardour's control after reopening")
+        for name, want in row.settings.items():
+            p = lamentine.BY_NAME[name]
+            shown = "-"
+            if a.format == "vst3":
+                # Ardour's own controls hold the normalised values it restored
+                got = params.get(name)
+                shown = f"{got:.6f}" if got is not None else "missing"
+                if got is None or abs(got - p.normalise(want)) > 1e-5:
+                    failures.append(f"track {row.name}: parameter '{name}': Ardour's control after reopening "
+                                    f"is {shown}, expected normalised {p.normalise(want):.6f}")
+            print(f"{name:<15} {want:>9g} {values.get(name, float('nan')):>9g}  {shown}")
+        if a.format == "lv2":
+            print("(Ardour keeps no value of its own for an LV2 patch property: the plug-in's state is the record)")
+        failures += compare_with_renderer(s, row, a.renderer, work)
+    # the other instances came back too
+    for row in cases.CREATE_ROWS:
+        if row.plays_plugin and row.name in states:
+            failures += [f"track {row.name}: {f}" for f in
+                         compare_state(states[row.name][1], row.settings, "after reopening, the plug-in saved")]
+    report(failures, f"the {a.format.upper()}'s non-default values come back when the session is reopened "
+                     "(in its saved state, in Ardour's controls and in what it plays)")
+
+
+# Installed bundles -------------------------------------------------------------------------
+
+def cmd_installed(a):
+    built, installed = Path(a.built), Path(a.installed).expanduser()
+    failures = []
+    if not installed.is_dir():
+        report([f"{installed} does not exist (the README's command installs it)"], f"{installed} installed")
+    built_files = sorted(p.relative_to(built) for p in built.rglob("*") if p.is_file())
+    inst_files = sorted(p.relative_to(installed) for p in installed.rglob("*") if p.is_file())
+    if built_files != inst_files:
+        failures.append(f"files differ: built {[str(f) for f in built_files]}, "
+                        f"installed {[str(f) for f in inst_files]}")
+    for f in built_files:
+        if (installed / f).is_file() and not filecmp.cmp(built / f, installed / f, shallow=False):
+            failures.append(f"{f}: the installed copy differs from the build's (stale install?)")
+    print(f"{installed}: {len(inst_files)} files, compared byte for byte with {built}")
+    report(failures, f"{installed} is the bundle the Ardour tests load")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = ap.add_subparsers(dest="cmd", required=True)
+    for name in ("lv2ls", "lv2info", "lv2-validate"):
+        p = sub.add_parser(name)
+        p.add_argument("--lv2", required=True)
+        if name == "lv2-validate":
+            p.add_argument("--baseline", required=True)
+    for name in ("ardour-session", "ardour-params", "ardour-sound", "ardour-renderer", "ardour-reopen"):
+        p = sub.add_parser(name)
+        p.add_argument("--format", choices=("vst3", "lv2"), required=True)
+        p.add_argument("--work", required=True)
+        p.add_argument("--bundle")
+        p.add_argument("--renderer")
+    p = sub.add_parser("installed")
+    p.add_argument("--built", required=True)
+    p.add_argument("--installed", required=True)
+    a = ap.parse_args()
+    handler = {"lv2ls": cmd_lv2ls, "lv2info": cmd_lv2info, "lv2-validate": cmd_lv2_validate,
+               "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
+               "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
+               "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed}[a.cmd]
+    try:
+        handler(a)
+    except (Failed, ardour.ArdourError) as e:
+        if not isinstance(e, Failed):
+            print(f"FAILED: {e}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
