@@ -1,15 +1,23 @@
-// Benchmark entry point: runs every benchmark, then prints the figures that
-// only make sense side by side (our cost over the JUCE peer chain's).
+// Benchmark entry point. Runs the Google Benchmark cases (each on its own),
+// then the figures that only make sense side by side: our cost over the JUCE
+// peer chain's as the median of alternated rounds, the worst block of a long
+// render and the memory of a prepared instance (Rounds.cpp).
+//
+//     lamentine-bench [--rounds=N] [--render-seconds=S] [--summary-only] [--baseline-vectors]
+//                     [Google Benchmark flags]
 
 #include "AllocationCounter.h"
+#include "Rounds.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 std::atomic<bool> AllocationCounter::counting { false };
 std::atomic<std::size_t> AllocationCounter::bytes { 0 };
@@ -26,44 +34,38 @@ void* operator new (std::size_t size)
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
-namespace
-{
-/** Prints as usual and remembers each benchmark's time per iteration. */
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / (double) run.iterations;
-    }
-
-    std::map<std::string, double> seconds;
-};
-} // namespace
-
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    benchmark::Shutdown();
-
-    auto ratio = [&] (const char* ours, const char* peer)
+    // Our own flags first; the rest goes to Google Benchmark.
+    bench::RoundsOptions options;
+    bool summaryOnly = false;
+    std::vector<char*> rest { argv[0] };
+    for (int i = 1; i < argc; ++i)
     {
-        const auto a = reporter.seconds.find (ours), b = reporter.seconds.find (peer);
-        if (a != reporter.seconds.end() && b != reporter.seconds.end() && b->second > 0)
-            std::printf ("%-28s %.2fx the JUCE chorus + reverb\n", ours, a->second / b->second);
-    };
+        const std::string arg = argv[i];
+        if (arg.rfind ("--rounds=", 0) == 0)
+            options.rounds = std::max (1, std::atoi (arg.c_str() + 9));
+        else if (arg.rfind ("--render-seconds=", 0) == 0)
+            options.renderSeconds = std::max (1.0, std::atof (arg.c_str() + 17));
+        else if (arg == "--summary-only")
+            summaryOnly = true;
+        else if (arg == "--baseline-vectors")
+            options.baselineVectors = true;
+        else
+            rest.push_back (argv[i]);
+    }
 
-    std::printf ("\n");
-    ratio ("Lamentine/default", "JucePeer/chorus+reverb");
-    ratio ("Lamentine/everything_on", "JucePeer/chorus+reverb");
-    ratio ("Lamentine/silence_after_burst", "Lamentine/noise_same_length");
+    if (! summaryOnly)
+    {
+        int restCount = (int) rest.size();
+        benchmark::Initialize (&restCount, rest.data());
+        if (benchmark::ReportUnrecognizedArguments (restCount, rest.data()))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        std::printf ("\n");
+    }
+
+    bench::runRoundsAndPrintSummary (options);
     return 0;
 }

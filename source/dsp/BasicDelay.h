@@ -35,6 +35,11 @@ public:
     Smoother delay;
 
 private:
+    void ProcessSteady (int numSamples, float* samples) noexcept;
+    void ProcessAtZeroDelay (int numSamples, float* samples) noexcept;
+
+    static constexpr int maxLengthForWholeChunks = 64;
+
     int length;
     int requestedDelay;
     int writeIndex = 0;

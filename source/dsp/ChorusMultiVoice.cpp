@@ -1,20 +1,52 @@
 #include "dsp/ChorusMultiVoice.h"
 
-#include "dsp/Fast.h"
+#include "dsp/InterpolatedRead.h"
+#include "dsp/ModulatedDelay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
 constexpr float kBaseDelaySeconds = 0.0666f;
+constexpr int kChunk = 256;
+
+/** A sample this large (or not finite) could make an interpolated read
+    infinite or NaN, and then even a voice at gain 0 would reach the output.
+    Told from the bits: magnitudes order like their bit patterns, NaN above
+    all, and an integer comparison lets the compiler test many at once.
+*/
+constexpr uint32_t kLargestTameBits = 0x7149f2cau;   // 1e30f
+inline uint32_t WildBit (const float* x) noexcept
+{
+    uint32_t bits;
+    std::memcpy (&bits, x, sizeof bits);
+    return (bits & 0x7fffffffu) > kLargestTameBits ? 1u : 0u;
+}
+
+bool Steady (const Smoother& s) noexcept { return s.current == s.target; }
+
+/** A voice gain resting at exactly 0: the voice adds y x 0 to the sum, which
+    changes nothing as long as y is finite.
+*/
+bool SilentGain (const Smoother& s) noexcept { return s.current == 0.0f && s.target == 0.0f; }
+
+/** n ticks of a smoother into out. */
+void TickInto (Smoother& s, float* out, int n) noexcept
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = s.Tick();
+}
 } // namespace
 
-ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned maxBlockSize, float sampleRate, unsigned voiceCount)
+ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSize*/, float sampleRate, unsigned voiceCount)
     : numChannels (channelCount),
       numVoices (voiceCount),
       activeVoices (voiceCount),
-      voiceSampleRate (static_cast<int> (sampleRate)),
-      scratch (std::max (maxBlockSize, 1u), 0.0f)
+      voiceSampleRate (static_cast<int> (sampleRate))
 {
     Smoother outputGain;
     outputGain.current = 1.0f;
@@ -30,59 +62,229 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned maxBlockSize
     // Twice the base delay, so the buffer (twice this again) leaves room for longer base delays.
     const int maxDelay = static_cast<int> (kBaseDelaySeconds * sampleRate * 2.0f);
     const int baseDelay = static_cast<int> (static_cast<float> (rate) * kBaseDelaySeconds);
+    length = maxDelay < 1 ? 1 : 2 * maxDelay;
+    chunkLength = std::max (1, std::min (kChunk, length / 2));
 
-    voices.reserve (static_cast<size_t> (numChannels) * numVoices);
-    for (unsigned i = 0; i < numChannels * numVoices; ++i)
+    DelaySweep sweep = ModulatedDelay::MakeSweep (rate);
+    if (baseDelay < length)
+        sweep.delaySamples.SetTarget (static_cast<float> (baseDelay));
+    sweep.SetFrequencyHz (0.2f, rate);
+    sweep.depth.SetTarget (0.33f);
+    sweep.delaySamples.coefficient = SmootherCoefficientSingle (0.1f, static_cast<float> (rate));
+    sweeps.assign (static_cast<size_t> (numChannels) * numVoices, sweep);
+
+    rings.assign (static_cast<size_t> (numChannels) * static_cast<size_t> (length), 0.0f);
+    writeIndex.assign (numChannels, 0);
+    samplesWritten.assign (numChannels, 0);
+    lastWildSample.assign (numChannels, std::numeric_limits<int64_t>::min() / 2);
+
+    work.assign ((4 + 2 * static_cast<size_t> (numChannels)) * static_cast<size_t> (chunkLength) + numChannels + 8, 0.0f);
+    tame.assign (numChannels, 0);
+    handled.assign (numChannels, 0);
+
+    kernels::Variant variant = kernels::Widest();
+    sweepDelays = variant.sweepDelays;
+    if (length < 2 * variant.lanes)
+        variant = kernels::Baseline();
+    if (length >= 2 * variant.lanes)
     {
-        voices.emplace_back (rate, maxDelay);
-        ModulatedDelay& voice = voices.back();
-        if (baseDelay < voice.GetBufferLength())
-            voice.SetDelaySamples (static_cast<float> (baseDelay));
-        voice.SetFrequencyHz (0.2f);
-        voice.SetDepth (0.33f);
-        voice.DelaySamplesSmoother().coefficient = SmootherCoefficientSingle (0.1f, static_cast<float> (rate));
+        ringReads = variant.ringReads;
+        readLanes = variant.lanes;
     }
+    groupsDone.assign (static_cast<size_t> (chunkLength / readLanes + 1), 0);
+}
+
+size_t ChorusMultiVoice::MemoryBytes() const noexcept
+{
+    return (rings.size() + work.size()) * sizeof (float);
 }
 
 void ChorusMultiVoice::Process (float* const* channels, unsigned numSamples, unsigned channelCount) noexcept
 {
     const unsigned count = std::min (channelCount, numChannels);
-    const unsigned chunk = static_cast<unsigned> (scratch.size());
     // A zero voice count would make the normalisation infinite.
     const float normalisation = 1.0f / static_cast<float> (std::max (activeVoices, 1u));
 
     for (unsigned c = 0; c < count; ++c)
-    {
         outputGains[c].SetTarget (normalisation);
-        for (unsigned offset = 0; offset < numSamples; offset += chunk)
-            ProcessChunk (channels[c], c, offset, std::min (chunk, numSamples - offset));
-    }
+
+    if (count == 0)
+        return;
+    const unsigned chunk = static_cast<unsigned> (chunkLength);
+    for (unsigned offset = 0; offset < numSamples; offset += chunk)
+        ProcessChunk (channels, count, offset, static_cast<int> (std::min (chunk, numSamples - offset)));
 }
 
-void ChorusMultiVoice::ProcessChunk (float* channel, unsigned c, unsigned offset, unsigned numSamples) noexcept
+void ChorusMultiVoice::ProcessChunk (float* const* channels, unsigned count, unsigned offset, int n) noexcept
 {
-    const int n = static_cast<int> (numSamples);
-    float* io = channel + offset;
-    float* sum = scratch.data();
-    FAST::Zero (n, sum);
+    const size_t chunk = static_cast<size_t> (chunkLength);
+    float* delays = work.data();
+    float* reads[2] { delays + chunk, delays + 2 * chunk };
+    float* gains = delays + 3 * chunk;
+    float* sums = delays + 4 * chunk;                 // per channel
+    float* stales = sums + numChannels * chunk;       // per channel, chunk + 1 each
 
-    // All of a voice's block before the next voice's; the input stays intact until the final copy.
+    // Every channel's piece goes into its ring first, keeping what it
+    // overwrites: a read of a delay under one sample touches the slot after
+    // the one just written, which still holds its old sample at that point.
+    for (unsigned c = 0; c < count; ++c)
+    {
+        const float* io = channels[c] + offset;
+        float* ring = Ring (c);
+        float* stale = stales + c * (chunk + 1);
+        const int w0 = writeIndex[c];
+        tame[c] = StaysTame (c, io, n) ? 1 : 0;
+        // stale[j] = the slot w0 + j (wrapped) for j = 1 .. n, in at most two runs.
+        const int start = w0 + 1 < length ? w0 + 1 : 0;
+        const int run = std::min (n, length - start);
+        std::memcpy (stale + 1, ring + start, static_cast<size_t> (run) * sizeof (float));
+        std::memcpy (stale + 1 + run, ring, static_cast<size_t> (n - run) * sizeof (float));
+
+        const int first = std::min (n, length - w0);
+        std::memcpy (ring + w0, io, static_cast<size_t> (first) * sizeof (float));
+        std::memcpy (ring, io + first, static_cast<size_t> (n - first) * sizeof (float));
+        std::fill (sums + c * chunk, sums + c * chunk + n, 0.0f);
+    }
+
+    const auto silent = [this] (unsigned c, unsigned v) noexcept {
+        return SilentGain (VoiceGain (c, v)) && tame[c] != 0 && Sweep (c, v).IsSteady();
+    };
+
     for (unsigned v = 0; v < numVoices; ++v)
     {
-        ModulatedDelay& voice = Voice (c, v);
-        Smoother& gain = VoiceGain (c, v);
-        for (int k = 0; k < n; ++k)
+        std::fill (handled.begin(), handled.end(), 0);
+        for (unsigned c = 0; c < count; ++c)
         {
-            const float y = voice.ProcessSingle (io[k]);
-            sum[k] = y * gain.Tick() + sum[k];
+            if (handled[c] != 0)
+                continue;
+            handled[c] = 1;
+            DelaySweep& sweep = Sweep (c, v);
+            if (silent (c, v))
+            {
+                sweep.Skip (n);
+                VoiceGain (c, v).snapNext = false;
+                continue;
+            }
+
+            // Channels driven alike (the usual case) share the voice's delays
+            // and the read positions that follow from them.
+            int partner = -1;
+            for (unsigned other = c + 1; other < count && partner < 0; ++other)
+                if (handled[other] == 0 && writeIndex[other] == writeIndex[c]
+                    && Sweep (other, v).SameStateAs (sweep) && ! silent (other, v))
+                    partner = static_cast<int> (other);
+
+            sweep.Render (delays, n, sweepDelays);
+            if (partner >= 0)
+            {
+                Sweep (static_cast<unsigned> (partner), v) = sweep;
+                handled[static_cast<size_t> (partner)] = 1;
+            }
+
+            ReadVoice (c, partner, delays, stales, reads[0], reads[1], n);
+            AddVoice (VoiceGain (c, v), reads[0], sums + c * chunk, gains, n);
+            if (partner >= 0)
+                AddVoice (VoiceGain (static_cast<unsigned> (partner), v), reads[1], sums + static_cast<size_t> (partner) * chunk, gains, n);
         }
     }
 
-    Smoother& outputGain = outputGains[c];
-    for (int k = 0; k < n; ++k)
-        sum[k] = outputGain.Tick() * sum[k];
+    for (unsigned c = 0; c < count; ++c)
+    {
+        float* io = channels[c] + offset;
+        const float* sum = sums + c * chunk;
+        Smoother& outputGain = outputGains[c];
+        if (Steady (outputGain))
+        {
+            outputGain.snapNext = false;
+            const float g = outputGain.current;
+            for (int k = 0; k < n; ++k)
+                io[k] = g * sum[k];
+        }
+        else
+        {
+            for (int k = 0; k < n; ++k)
+                io[k] = outputGain.Tick() * sum[k];
+        }
+        writeIndex[c] = (writeIndex[c] + n) % length;
+    }
+}
 
-    FAST::Copy (n, sum, io);
+void ChorusMultiVoice::AddVoice (Smoother& gain, const float* reads, float* sum, float* gains, int n) noexcept
+{
+    if (Steady (gain))
+    {
+        gain.snapNext = false;
+        const float g = gain.current;
+        for (int k = 0; k < n; ++k)
+            sum[k] = reads[k] * g + sum[k];
+        return;
+    }
+    TickInto (gain, gains, n);
+    for (int k = 0; k < n; ++k)
+        sum[k] = reads[k] * gains[k] + sum[k];
+}
+
+bool ChorusMultiVoice::StaysTame (unsigned c, const float* input, int n) noexcept
+{
+    uint32_t wild = 0;
+    for (int k = 0; k < n; ++k)
+        wild |= WildBit (input + k);
+
+    const int64_t start = samplesWritten[c];
+    if (wild != 0)
+        for (int k = n; --k >= 0;)
+            if (WildBit (input + k) != 0)
+            {
+                lastWildSample[c] = start + k;
+                break;
+            }
+    samplesWritten[c] = start + n;
+
+    // Reads in this piece reach back at most one ring length before it.
+    return lastWildSample[c] < start - length;
+}
+
+void ChorusMultiVoice::ReadVoice (unsigned c, int partner, const float* delays, const float* stales,
+                                  float* readsA, float* readsB, int n) noexcept
+{
+    const size_t chunk = static_cast<size_t> (chunkLength);
+    const int w0 = writeIndex[c];
+
+    // The read of sample k, as ModulatedDelay::ProcessSingle makes it right after
+    // writing that sample: slots written later in this piece still hold their old value.
+    const auto exactRead = [&] (unsigned channel, int k) noexcept {
+        const float* ring = Ring (channel);
+        const float* stale = stales + channel * (chunk + 1);
+        const int w = (w0 + k) % length;
+        const auto sampleAt = [&] (int slot) noexcept {
+            int ahead = slot - w;
+            if (ahead < 0)
+                ahead += length;
+            return ahead >= 1 && ahead <= n - 1 - k ? stale[k + ahead] : ring[slot];
+        };
+        return ReadInterpolatedFrom (sampleAt, length, w, delays[k]);
+    };
+    const auto exactReads = [&] (int from, int to) noexcept {
+        for (int k = from; k < to; ++k)
+        {
+            readsA[k] = exactRead (c, k);
+            if (partner >= 0)
+                readsB[k] = exactRead (static_cast<unsigned> (partner), k);
+        }
+    };
+
+    // Delays in [1, length - n - 3] read neither the slot after the newest nor
+    // one overwritten later in the piece, so the ring as written serves them.
+    const int vectorCount = ringReads != nullptr ? (n / readLanes) * readLanes : 0;
+    if (vectorCount > 0)
+    {
+        ringReads (Ring (c), partner >= 0 ? Ring (static_cast<unsigned> (partner)) : nullptr, length, w0, delays,
+                   1.0f, static_cast<float> (length - n - 3), readsA, readsB, groupsDone.data(), vectorCount);
+        for (int group = 0; group < vectorCount / readLanes; ++group)
+            if (groupsDone[static_cast<size_t> (group)] == 0)
+                exactReads (group * readLanes, (group + 1) * readLanes);
+    }
+    exactReads (vectorCount, n);
 }
 
 void ChorusMultiVoice::SetBaseDelaySeconds (unsigned v, float seconds) noexcept
@@ -92,12 +294,10 @@ void ChorusMultiVoice::SetBaseDelaySeconds (unsigned v, float seconds) noexcept
     // Compared as a float so that no out-of-range value is ever converted to int;
     // trunc (samples) lies in 0 .. length - 1 exactly when -1 < samples < length.
     const float samples = static_cast<float> (voiceSampleRate) * seconds;
+    if (! (samples > -1.0f && samples < static_cast<float> (length)))
+        return;
     for (unsigned c = 0; c < numChannels; ++c)
-    {
-        ModulatedDelay& voice = Voice (c, v);
-        if (samples > -1.0f && samples < static_cast<float> (voice.GetBufferLength()))
-            voice.SetDelaySamples (static_cast<float> (static_cast<int> (samples)));
-    }
+        Sweep (c, v).delaySamples.SetTarget (static_cast<float> (static_cast<int> (samples)));
 }
 
 void ChorusMultiVoice::SetModFrequencyHz (unsigned v, float hz) noexcept
@@ -105,7 +305,7 @@ void ChorusMultiVoice::SetModFrequencyHz (unsigned v, float hz) noexcept
     if (v >= numVoices)
         return;
     for (unsigned c = 0; c < numChannels; ++c)
-        Voice (c, v).SetFrequencyHz (hz);
+        Sweep (c, v).SetFrequencyHz (hz, voiceSampleRate);
 }
 
 void ChorusMultiVoice::SetDepth (unsigned v, float percent) noexcept
@@ -113,7 +313,7 @@ void ChorusMultiVoice::SetDepth (unsigned v, float percent) noexcept
     if (v >= numVoices)
         return;
     for (unsigned c = 0; c < numChannels; ++c)
-        Voice (c, v).SetDepth (percent / 100.0f);
+        Sweep (c, v).depth.SetTarget (percent / 100.0f);
 }
 
 void ChorusMultiVoice::SetPhase (unsigned v, float degrees) noexcept
@@ -121,7 +321,7 @@ void ChorusMultiVoice::SetPhase (unsigned v, float degrees) noexcept
     if (v >= numVoices)
         return;
     for (unsigned c = 0; c < numChannels; ++c)
-        Voice (c, v).SetPhaseOffset (degrees / 360.0f);
+        Sweep (c, v).phaseOffset.SetTarget (degrees / 360.0f);
 }
 
 void ChorusMultiVoice::SetShape (unsigned v, float shape) noexcept
@@ -129,7 +329,7 @@ void ChorusMultiVoice::SetShape (unsigned v, float shape) noexcept
     if (v >= numVoices)
         return;
     for (unsigned c = 0; c < numChannels; ++c)
-        Voice (c, v).SetShape (shape);
+        Sweep (c, v).shape.SetTarget (shape);
 }
 
 void ChorusMultiVoice::SetActiveVoices (unsigned n) noexcept

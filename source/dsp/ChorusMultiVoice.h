@@ -1,8 +1,10 @@
 #pragma once
 
-#include "dsp/ModulatedDelay.h"
+#include "dsp/DelaySweep.h"
+#include "dsp/Kernels.h"
 #include "dsp/Smoother.h"
 
+#include <cstdint>
 #include <vector>
 
 /** A chorus of several modulated delay voices per channel that replaces each
@@ -11,8 +13,15 @@
     Each voice starts at a 66.6 ms base delay swept from 0 up to 33% of it at
     0.2 Hz. The setters address voice v in every channel. Changing the number
     of heard voices fades voices in and out (5 ms) and glides the 1 / count
-    normalisation (10 ms), so it does not click; every voice runs all the time
-    so that one fading in already holds the recent signal.
+    normalisation (10 ms), so it does not click; every voice keeps running so
+    that one fading in already holds the recent signal.
+
+    Each voice behaves exactly like a ModulatedDelay of its own. Since all
+    voices of a channel write the same input at the same index into buffers of
+    the same length, they share one ring buffer per channel; the LFO of a
+    voice is computed once per block and, as long as the channels have been
+    driven alike (the usual case), once for both channels, which then also
+    share the read positions.
 */
 class ChorusMultiVoice
 {
@@ -25,8 +34,8 @@ public:
     ChorusMultiVoice (unsigned numChannels, unsigned maxBlockSize, float sampleRate, unsigned numVoices);
 
     /** Replaces channels[0 .. numChannels-1], numSamples each, by the voice sum.
-        Extra channels beyond the constructed count are left alone; a block
-        longer than maxBlockSize is processed in pieces with the same result.
+        Extra channels beyond the constructed count are left alone; any block
+        length works (longer blocks are processed in pieces with the same result).
     */
     void Process (float* const* channels, unsigned numSamples, unsigned numChannels) noexcept;
 
@@ -50,17 +59,44 @@ public:
     /** Hears voices 0 .. n-1 and fades the others out; n should be at least 1. */
     void SetActiveVoices (unsigned n) noexcept;
 
+    /** Bytes held by the ring buffers and the work space. */
+    size_t MemoryBytes() const noexcept;
+
 private:
-    ModulatedDelay& Voice (unsigned c, unsigned v) noexcept { return voices[c * numVoices + v]; }
-    Smoother& VoiceGain (unsigned c, unsigned v) noexcept   { return voiceGains[c * numVoices + v]; }
-    void ProcessChunk (float* channel, unsigned c, unsigned offset, unsigned numSamples) noexcept;
+    DelaySweep& Sweep (unsigned c, unsigned v) noexcept    { return sweeps[c * numVoices + v]; }
+    Smoother& VoiceGain (unsigned c, unsigned v) noexcept  { return voiceGains[c * numVoices + v]; }
+    float* Ring (unsigned c) noexcept                      { return rings.data() + static_cast<size_t> (c) * static_cast<size_t> (length); }
+
+    void ProcessChunk (float* const* channels, unsigned numChannels, unsigned offset, int numSamples) noexcept;
+    bool StaysTame (unsigned c, const float* input, int numSamples) noexcept;
+    void ReadVoice (unsigned c, int partner, const float* delays, const float* stales, float* readsA, float* readsB,
+                    int numSamples) noexcept;
+    static void AddVoice (Smoother& gain, const float* reads, float* sum, float* gains, int numSamples) noexcept;
 
     unsigned numChannels;
     unsigned numVoices;
     unsigned activeVoices;
     int voiceSampleRate;
-    std::vector<float> scratch;
-    std::vector<ModulatedDelay> voices;  // channel-major: voice v of channel c at c * numVoices + v
+    int length;       // ring length in samples: twice the longest delay a voice is built for
+    int chunkLength;  // samples per piece of work: short enough that a piece never laps the ring
+
+    std::vector<float> rings;            // one ring per channel, shared by its voices
+    std::vector<int> writeIndex;         // per channel
+    std::vector<int64_t> samplesWritten; // per channel, since construction
+    std::vector<int64_t> lastWildSample; // per channel: when a sample that could overflow a read was written
+
+    std::vector<DelaySweep> sweeps;      // channel-major: voice v of channel c at c * numVoices + v
     std::vector<Smoother> voiceGains;    // same layout, 0 or 1
     std::vector<Smoother> outputGains;   // one per channel, glides to 1 / activeVoices
+
+    // Work space: a voice's delays, its reads in up to two channels and its
+    // gains, then per channel the sum and the slots the piece overwrote.
+    std::vector<float> work;
+    std::vector<char> tame, handled;   // per channel
+    std::vector<unsigned char> groupsDone;
+
+    // Reads several samples side by side (Kernels.h); none for tiny rings.
+    kernels::RingReads ringReads = nullptr;
+    int readLanes = 1;
+    kernels::SweepDelays sweepDelays = kernels::SweepDelaysX4;
 };

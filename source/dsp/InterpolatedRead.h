@@ -8,12 +8,13 @@
     sample just written, and a delay equal to the length reads that same
     newest slot (it wraps; the oldest sample is never returned).
 
-    @param buffer      ring buffer of `length` samples
+    @param sample      slot index -> stored sample, for slots 0 .. length - 1
     @param length      buffer length in samples, at least 1
     @param writeIndex  slot written last, 0 .. length - 1
     @param delay       delay in samples, fractional; finite
 */
-inline float ReadInterpolated (const float* buffer, int length, int writeIndex, float delay) noexcept
+template <typename SampleAt>
+inline float ReadInterpolatedFrom (SampleAt&& sample, int length, int writeIndex, float delay) noexcept
 {
     const float fLength = static_cast<float> (length);
     float pos = static_cast<float> (writeIndex) - delay;
@@ -32,5 +33,12 @@ inline float ReadInterpolated (const float* buffer, int length, int writeIndex, 
     const int i0 = wrapIndex (pos);
     const int i1 = wrapIndex (pos + 1.0f);
     const float frac = pos - std::floor (pos);
-    return buffer[i0] + (buffer[i1] - buffer[i0]) * frac;
+    const float b0 = sample (i0);
+    return b0 + (sample (i1) - b0) * frac;
+}
+
+/** The read from a plain buffer of `length` samples. */
+inline float ReadInterpolated (const float* buffer, int length, int writeIndex, float delay) noexcept
+{
+    return ReadInterpolatedFrom ([buffer] (int i) noexcept { return buffer[i]; }, length, writeIndex, delay);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DelaySweep.h"
 #include "dsp/Smoother.h"
 
 #include <vector>
@@ -29,18 +30,18 @@ public:
     float Peek() const noexcept;
 
     /** Base delay in samples, 0 .. buffer length. Glides (0.035 s by default). */
-    void SetDelaySamples (float samples) noexcept    { delaySamples.SetTarget (samples); }
+    void SetDelaySamples (float samples) noexcept    { sweep.delaySamples.SetTarget (samples); }
 
     /** Modulation depth as a fraction of the base delay, 0 .. 1. Glides over 0.05 s. */
-    void SetDepth (float fraction) noexcept          { depth.SetTarget (fraction); }
+    void SetDepth (float fraction) noexcept          { sweep.depth.SetTarget (fraction); }
 
     /** Phase added to the LFO, in cycles (1 = 360 degrees). Glides over 0.03 s. */
-    void SetPhaseOffset (float cycles) noexcept      { phaseOffset.SetTarget (cycles); }
+    void SetPhaseOffset (float cycles) noexcept      { sweep.phaseOffset.SetTarget (cycles); }
 
     /** Wave shape 0 .. 3 (sine, ramp down, square, ramp up); fractional values
         crossfade neighbouring shapes, 4 or more gives a flat LFO at 0. Glides over 0.25 s.
     */
-    void SetShape (float newShape) noexcept          { shape.SetTarget (newShape); }
+    void SetShape (float newShape) noexcept          { sweep.shape.SetTarget (newShape); }
 
     /** LFO rate in Hz; 0 stops the LFO where it is. */
     void SetFrequencyHz (float hz) noexcept;
@@ -48,10 +49,10 @@ public:
     /** True: the delay swings between 0 and depth * base (the input passes
         through at depth 0). False: it dips from base down to base * (1 - depth).
     */
-    void SetSweepFromZero (bool shouldSweepFromZero) noexcept { sweepFromZero = shouldSweepFromZero; }
+    void SetSweepFromZero (bool shouldSweepFromZero) noexcept { sweep.sweepFromZero = shouldSweepFromZero; }
 
     /** The base-delay smoother, for owners that want a different glide time. */
-    Smoother& DelaySamplesSmoother() noexcept        { return delaySamples; }
+    Smoother& DelaySamplesSmoother() noexcept        { return sweep.delaySamples; }
 
     /** Buffer length in samples (twice the constructor's maxDelaySamples). */
     int GetBufferLength() const noexcept             { return length; }
@@ -66,20 +67,19 @@ public:
     float GetCurrentDelay() const noexcept           { return currentDelay; }
 
     /** Value of the blended wave shapes at phase p (cycles), in 0 .. 1. */
-    static float LfoValue (float shape, float p) noexcept;
+    static float LfoValue (float shape, float p) noexcept { return DelaySweep::LfoValue (shape, p); }
+
+    /** Smoothers for the 0.05 s depth, 0.035 s base-delay, 0.25 s shape and
+        0.03 s phase-offset glides, each taking its first target at once.
+    */
+    static DelaySweep MakeSweep (int sampleRate);
 
 private:
     int sampleRate;
-    Smoother depth;
-    Smoother delaySamples;
     int length;
     std::vector<float> buffer;
-    Smoother shape;
-    double lfoPhase = 0.0;
-    Smoother phaseOffset;
-    double phaseIncrement = 0.0;
+    DelaySweep sweep;
     float frequencyHz = 1.0f;
-    bool sweepFromZero = true;
     int writeIndex = 0;
     float lastOutput = 0.0f;
     float currentDelay = 0.0f;

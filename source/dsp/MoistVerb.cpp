@@ -1,8 +1,8 @@
 #include "dsp/MoistVerb.h"
 
-#include "dsp/Hadamard.h"
-
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -31,17 +31,8 @@ constexpr int NthPrime (int index)
 
 static_assert (NthPrime (0) == 2 && NthPrime (9) == 29 && NthPrime (56) == 269, "prime table");
 
-/** Output taps of the sixteen lines after their feedback gain, added left to
-    right. The first term is the one the sides do not share: line 0 on the
-    left, line 1 on the right.
-*/
-inline float TapSum (float sideTap, const float* a) noexcept
-{
-    return sideTap + 0.35f * a[2] + 0.35f * a[3] + 0.25f * a[4] + 0.15f * a[5]
-         + 0.0625f * a[6] + 0.0625f * a[7] + 0.25f * a[8] + 0.25f * a[9]
-         + 0.35f * a[10] + 0.35f * a[11] + 0.25f * a[12] + 0.15f * a[13]
-         + 0.0625f * a[14] + 0.0625f * a[15];
-}
+constexpr float kLfoHz = 1.1f;
+constexpr float kDepth = 0.002f;   // the delay dips from its length down to 0.998 x it
 
 Smoother MakeGainSmoother (unsigned sampleRate)
 {
@@ -49,6 +40,20 @@ Smoother MakeGainSmoother (unsigned sampleRate)
     s.coefficient = SmootherCoefficient (0.25f, static_cast<double> (sampleRate));
     return s;
 }
+
+/** n ticks of a smoother, written out. A smoother at its target gives its value n times. */
+void GainValues (Smoother& s, float* out, int n) noexcept
+{
+    if (s.current == s.target)
+    {
+        s.snapNext = false;
+        std::fill (out, out + n, s.current);
+        return;
+    }
+    for (int k = 0; k < n; ++k)
+        out[k] = s.Tick();
+}
+
 } // namespace
 
 MoistVerb::MoistVerb (unsigned rate, int channelCount)
@@ -57,75 +62,111 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
       sampleRate (rate),
       numChannels (channelCount)
 {
-    lines.reserve (numLines);
-    for (int j = 0; j < numLines; ++j)
+    int total = 0;
+    float shortest = 0.0f;
+    for (size_t j = 0; j < numLines; ++j)
     {
         const float primeMs = static_cast<float> (NthPrime (kPrimeIndices[j]));
-        delayLengths[static_cast<size_t> (j)] = primeMs * static_cast<float> (sampleRate) / 1000.0f;
-        const int base = static_cast<int> (delayLengths[static_cast<size_t> (j)]);
+        delayLengths[j] = primeMs * static_cast<float> (sampleRate) / 1000.0f;
+        const int base = static_cast<int> (delayLengths[j]);
+        network.baseDelays[j] = static_cast<float> (base);
 
         // The modulation only shortens a line (it dips from base towards 0.998 x base),
-        // so a buffer of base + 2 samples holds every read, the interpolation's second
-        // sample included. The line allocates twice the value passed.
-        lines.emplace_back (static_cast<int> (sampleRate), (base + 3) / 2);
-        ModulatedDelay& line = lines.back();
-        line.SetDelaySamples (static_cast<float> (base));
-        line.SetFrequencyHz (1.1f);
-        line.SetDepth (0.002f);
-        line.SetSweepFromZero (false);
+        // so a ring of base + 2 samples holds every read, the interpolation's second
+        // sample included. Rounded up to an even length, as a ModulatedDelay built
+        // for half of it would be: the ring length takes part in the read arithmetic.
+        const int half = (base + 3) / 2;
+        network.lengths[j] = half < 1 ? 1 : 2 * half;
+        network.lengthsAsFloat[j] = static_cast<float> (network.lengths[j]);
+        network.starts[j] = total;
+        total += network.lengths[j];
+        shortest = j == 0 ? network.baseDelays[j] : std::min (shortest, network.baseDelays[j]);
+    }
+    storage.assign (static_cast<size_t> (total), 0.0f);
+    network.rings = storage.data();
+
+    phaseIncrement = 1.0 / static_cast<double> (static_cast<float> (sampleRate) / kLfoHz);
+
+    // Reads reach at least 0.998 x base - 2 slots back (the second interpolation
+    // tap may round up a slot), so the taps of that many samples can be read
+    // before any of them is fed.
+    const int reach = static_cast<int> (shortest * (1.0f - kDepth)) - 3;
+    kernels::Variant variant = kernels::Widest();
+    if (reach < variant.lanes)
+        variant = kernels::Baseline();
+    if (reach >= variant.lanes)
+    {
+        lanes = variant.lanes;
+        spanKernel = variant.reverbSpan;
+        spanLength = std::min (chunkLength, (reach / lanes) * lanes);
     }
 }
 
 void MoistVerb::SetDecayMs (float ms) noexcept
 {
+    // The owner sets the decay every block; the gains only change with it.
+    if (decaySet && std::memcmp (&ms, &decayMs, sizeof ms) == 0)
+        return;
+    decaySet = true;
+    decayMs = ms;
+
     // Whole samples, as the unsigned count it stands for; a negative or NaN decay counts as 0,
     // which makes every gain 0 (the exponent becomes minus infinity).
     const float product = static_cast<float> (sampleRate) * (ms / 1000.0f);
     const float decaySamples = product > 0.0f ? std::trunc (product) : 0.0f;
 
     for (size_t j = 0; j < numLines; ++j)
-        feedbackGains[j] = std::pow (10.0f, -3.0f * delayLengths[j] / decaySamples);
+        network.feedbackGains[j] = std::pow (10.0f, -3.0f * delayLengths[j] / decaySamples);
 }
 
 void MoistVerb::Process (unsigned numSamples, float* const* channels) noexcept
 {
     float* left = channels[0];
-    float* right = numChannels >= 2 ? channels[1] : channels[0];
-    const bool stereo = numChannels >= 2;
+    float* right = numChannels >= 2 ? channels[1] : nullptr;
+    network.rings = storage.data();   // (a copied or moved reverb has its own)
+    for (unsigned start = 0; start < numSamples; start += chunkLength)
+        ProcessChunk (left + start, right != nullptr ? right + start : nullptr,
+                      static_cast<int> (std::min<unsigned> (chunkLength, numSamples - start)));
+}
 
-    for (unsigned i = 0; i < numSamples; ++i)
+void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
+{
+    // scale[k] is the LFO value x depth behind the reads of sample k: the one
+    // the lines' previous writes used.
+    alignas (16) float scale[chunkLength + 1];
+    alignas (16) float dry[chunkLength], wet[chunkLength];
+
+    scale[0] = readScale;
+    #pragma GCC unroll 4
+    for (int k = 0; k < n; ++k)
     {
-        float a[numLines];
-        for (size_t j = 0; j < numLines; ++j)
-            a[j] = lines[j].Peek() * feedbackGains[j];
-
-        float h[numLines];
-        Hadamard16 (a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
-                    a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15],
-                    h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7],
-                    h[8], h[9], h[10], h[11], h[12], h[13], h[14], h[15]);
-
-        const float l = left[i];
-        const float r = right[i];
-        const float mid = (l + r) * 0.5f;
-        lines[0].ProcessSingle (l + h[0]);
-        lines[1].ProcessSingle (r + h[1]);
-        for (size_t k = 2; k < numLines; ++k)
-            lines[k].ProcessSingle (h[k] + mid);
-
-        const float d = dryGain.Tick();
-        const float w = wetGain.Tick();
-
-        left[i] = l * d + TapSum (0.35f * a[0], a) * w;
-        if (stereo)
-            right[i] = r * d + TapSum (0.35f * a[1], a) * w;
+        // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
+        float p = static_cast<float> (lfoPhase);
+        if (p >= 1.0f)
+            p -= 1.0f;
+        const float lfo = (std::sin (6.2831855f * p) + 1.0f) * 0.5f;
+        scale[k + 1] = lfo * kDepth;
+        lfoPhase += phaseIncrement;
+        if (lfoPhase >= 1.0)
+            lfoPhase -= 1.0;
     }
+    readScale = scale[n];
+
+    GainValues (dryGain, dry, n);
+    GainValues (wetGain, wet, n);
+
+    // Several samples side by side, a span at a time, then one by one for the
+    // rest (and for every sample where the shortest line is too short for spans).
+    const int vectorSamples = spanLength > 0 ? (n / lanes) * lanes : 0;
+    for (int start = 0; start < vectorSamples; start += spanLength)
+        spanKernel (network, scale + start, dry + start, wet + start, left + start,
+                    right != nullptr ? right + start : nullptr, std::min (spanLength, vectorSamples - start));
+
+    for (int k = vectorSamples; k < n; ++k)
+        kernels::ReverbSample (network, scale[k], dry[k], wet[k], left + k, right != nullptr ? right + k : nullptr);
 }
 
 size_t MoistVerb::MemoryBytes() const noexcept
 {
-    size_t bytes = 0;
-    for (const ModulatedDelay& line : lines)
-        bytes += static_cast<size_t> (line.GetBufferLength()) * sizeof (float);
-    return bytes;
+    return storage.size() * sizeof (float);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/ModulatedDelay.h"
+#include "dsp/Kernels.h"
 #include "dsp/Smoother.h"
 
 #include <array>
@@ -16,11 +16,19 @@
     decay time. Line 0 is fed from the left input, line 1 from the right and
     the rest from the mid signal; the output mixes dry and wet through two
     smoothed gains (0.25 s glide) that the owner sets.
+
+    Each line behaves exactly like a ModulatedDelay built with that length,
+    depth and rate and tapped with Peek before it is fed. Because all sixteen
+    share the LFO, its sine is computed once per sample; because even the
+    shortest line reads further back than a few dozen samples, the taps of a
+    span of samples can all be read before any of them is fed, several
+    consecutive samples side by side, which turns the network into vector
+    arithmetic (Kernels.h).
 */
 class MoistVerb
 {
 public:
-    static constexpr int numLines = 16;
+    static constexpr int numLines = MoistVerbNetwork::numLines;
 
     /** @param sampleRate   samples per second
         @param numChannels  1 for mono, 2 or more for stereo (only channels 0 and 1 are used)
@@ -39,7 +47,10 @@ public:
     size_t MemoryBytes() const noexcept;
 
     /** Feedback gain of line j (0 .. 15): the share of its signal kept per pass. */
-    float GetFeedbackGain (int j) const noexcept { return feedbackGains[static_cast<size_t> (j)]; }
+    float GetFeedbackGain (int j) const noexcept { return network.feedbackGains[static_cast<size_t> (j)]; }
+
+    /** Samples this instance computes side by side: 8 (AVX2), 4 or 1. */
+    int GetLanes() const noexcept { return lanes; }
 
     /** Gain of the input passed through, 0 .. 1. The owner sets its target. */
     Smoother dryGain;
@@ -47,9 +58,33 @@ public:
     Smoother wetGain;
 
 private:
+    static constexpr int chunkLength = MoistVerbNetwork::maxSpan;
+
+    void ProcessChunk (float* left, float* right, int numSamples) noexcept;
+
     unsigned sampleRate;
     int numChannels;
     std::array<float, numLines> delayLengths {};   // samples, fractional
-    std::array<float, numLines> feedbackGains {};
-    std::vector<ModulatedDelay> lines;
+    float decayMs = 0.0f;                          // the decay the gains were set for
+    bool decaySet = false;
+
+    // The sixteen rings back to back: one allocation, sized for the lines in use.
+    std::vector<float> storage;
+    MoistVerbNetwork network;
+
+    // The LFO all lines share.
+    double lfoPhase = 0.0;
+    double phaseIncrement = 0.0;
+    // LFO value x depth behind the reads of the next sample (each line is read
+    // at the delay its last write used). Before the first sample a line reads at
+    // delay 0, which base - 1 x base gives exactly.
+    float readScale = 1.0f;
+
+    // Samples whose taps are read before any of them is fed (a multiple of
+    // lanes), and the loop that does so; 0 and none at rates so low that the
+    // 3 ms line is under about eight samples long (there one sample's write is
+    // read by the next ones).
+    int spanLength = 0;
+    int lanes = 1;
+    kernels::ReverbSpan spanKernel = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <stdexcept>
 
 using json = nlohmann::json;
 
@@ -14,13 +15,24 @@ const std::string prefFileName = "Lamentine_pref.json";
 
 namespace
 {
-/** The file's JSON document; throws when it cannot be read or parsed. */
+/** Far deeper than a file of integer preferences ever is; shallow enough for
+    the recursive writing of the document on any thread's stack. */
+constexpr int deepestNesting = 64;
+
+/** The file's JSON document; throws when it cannot be read or parsed, or
+    when it nests deeper than deepestNesting (writing such a document back
+    would overflow the stack). */
 json readDocument (const std::string& path)
 {
     std::ifstream in (path, std::ios::in);
     if (! in)
         throw std::runtime_error ("cannot open preferences");
-    return json::parse (in);
+    return json::parse (in, [] (int depth, json::parse_event_t, json&)
+    {
+        if (depth > deepestNesting)
+            throw std::out_of_range ("preferences nested too deeply");
+        return true;
+    });
 }
 
 void ensureFileExists (const std::string& path)

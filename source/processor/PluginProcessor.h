@@ -54,6 +54,10 @@ public:
     /** Root tag of the saved state; existing projects hold it, so it never changes. */
     static constexpr const char* stateTagName = "Moist_XML";
 
+    /** The state element of a saved blob, or null when the blob is not a state
+        of ours. Safe on any bytes at all (see StatePersistence.cpp). */
+    static std::unique_ptr<juce::XmlElement> readStateElement (const void* data, int sizeInBytes);
+
     /** Longest ring-out the sound can have, in seconds: the reverb's 60 dB decay
         at "Mind" 100 plus the chorus's longest delay. Hosts stop calling us this
         long after the input ends, so a shorter figure would cut the tail. */

@@ -2,6 +2,8 @@
 #include "dsp/Fast.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -13,6 +15,20 @@ constexpr float muteBelowDb = -17.0f;
 constexpr float wetGateGain = 0.001f;
 
 float decibelsToGain (float dB) { return (float) std::pow (10.0, (double) dB * 0.05); }
+
+/** Replaces NaN and infinite samples by 0. One such sample from an upstream
+    plug-in would otherwise circulate in the chorus and reverb feedback for
+    ever; as silence, the output is finite again with the next finite input.
+    A test of the exponent bits, which compilers turn into a vector blend. */
+void silenceNonFinite (float* samples, int numSamples) noexcept
+{
+    for (int k = 0; k < numSamples; ++k)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, samples + k, sizeof bits);
+        samples[k] = (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : samples[k];
+    }
+}
 } // namespace
 
 void GLOAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -159,7 +175,10 @@ void GLOAudioProcessor::processChain (float* const* channels, int numChannels, i
     setChainTargets (active);
 
     for (int c = 0; c < numChannels; ++c)
+    {
+        silenceNonFinite (channels[c], numSamples);
         FAST::Copy (numSamples, channels[c], dryCopy[(size_t) c].data());
+    }
 
     chorus->Process (channels, (unsigned) numSamples, (unsigned) numChannels);
     reverb->Process ((unsigned) numSamples, channels);
@@ -172,6 +191,17 @@ void GLOAudioProcessor::processChain (float* const* channels, int numChannels, i
         auto& dryLevel = dryGain[(size_t) c];
 
         dryDelay[(size_t) c]->Process (numSamples, dry);
+
+        if (wet.current == wet.target && dryLevel.current == dryLevel.target)
+        {
+            // Both gains at rest: every tick would return the same pair.
+            wet.snapNext = dryLevel.snapNext = false;
+            const float w = wet.current < wetGateGain ? 0.0f : wet.current;
+            const float d = dryLevel.current;
+            for (int k = 0; k < numSamples; ++k)
+                out[k] = w * out[k] + d * dry[k];
+            continue;
+        }
 
         for (int k = 0; k < numSamples; ++k)
         {

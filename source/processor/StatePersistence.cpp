@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The saved state is the plain value of every parameter as one attribute of a
@@ -9,6 +10,35 @@
 
 namespace
 {
+/** More tags than a state of ours could ever hold. */
+constexpr long maxMarkupInState = 256;
+
+/** Whether JUCE's XML reader can be given this text without harm. Damaged
+    texts of three kinds crash or hang it; none of them can be a state of
+    ours, which is always one XML declaration and one element in UTF-8:
+    - text that is not valid UTF-8: the reader runs past its end (a lead byte
+      promising more bytes than follow);
+    - deep nesting: the reader recurses once per level and a few hundred
+      kilobytes of nested elements overflow the stack (nesting is never
+      deeper than the number of '<', of which ours has two);
+    - a processing instruction after the declaration: "<a><?p?>x</a>" makes
+      the reader loop for ever. */
+bool isSafeForXmlReader (const char* text, int length)
+{
+    if (! juce::CharPointer_UTF8::isValidString (text, length))
+        return false;
+
+    const auto* end = text + length;
+    if (std::count (text, end, '<') > maxMarkupInState)
+        return false;
+
+    const auto* start = std::find_if_not (text, end, [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    const char instruction[] = "<?";
+    const auto* first = std::search (start, end, instruction, instruction + 2);
+    const auto* later = first == start ? std::search (start + 2, end, instruction, instruction + 2) : first;
+    return later == end;
+}
+
 juce::String attributeNameFor (const juce::AudioProcessorParameter& parameter)
 {
     return parameter.getName (50).replace (" ", "_");
@@ -33,16 +63,33 @@ void GLOAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (state, destData);
 }
 
-void GLOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+std::unique_ptr<juce::XmlElement> GLOAudioProcessor::readStateElement (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
 
-    const auto state = getXmlFromBinary (data, sizeInBytes);
+    // JUCE's envelope: a magic number, the text's length, the UTF-8 text,
+    // which getXmlFromBinary hands to JUCE's XML reader unchecked.
+    const auto* bytes = static_cast<const char*> (data);
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const int textLength = juce::jmin (sizeInBytes - 8, declaredLength);
+    if (textLength <= 0 || ! isSafeForXmlReader (bytes + 8, textLength))
+        return {};
+
+    auto state = getXmlFromBinary (data, sizeInBytes);
 
     // Compared without JUCE's hasTagName, which accepts other letter cases but
     // asserts on them; states saved with another case must still load.
     if (state == nullptr || ! state->getTagName().equalsIgnoreCase (stateTagName))
+        return {};
+
+    return state;
+}
+
+void GLOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto state = readStateElement (data, sizeInBytes);
+    if (state == nullptr)
         return;
 
     for (auto* parameter : getParameters())

@@ -51,6 +51,23 @@ int toInt (const json& value)
     throw std::out_of_range ("number does not fit an int");
 }
 
+/** Deeper than any layout needs; shallow enough for the recursive reading of
+    "children" below on any thread's stack. */
+constexpr int deepestNesting = 64;
+
+/** json::parse, except that a text nested deeper than deepestNesting is an
+    error: a broken or crafted file of a few hundred kilobytes of nested
+    "children" would otherwise overflow the stack and take the host with it. */
+json parseLayoutText (const std::string& text)
+{
+    return json::parse (text, [] (int depth, json::parse_event_t, json&)
+    {
+        if (depth > deepestNesting)
+            throw std::out_of_range ("layout nested too deeply");
+        return true;
+    });
+}
+
 const json& objectMember (const json& parent, const char* key)
 {
     const json& member = parent.at (key);
@@ -137,7 +154,7 @@ void Layout::readLayout (const std::string& text)
 
     try
     {
-        const json document = json::parse (text);
+        const json document = parseLayoutText (text);
 
         for (const auto& [name, value] : objectMember (document, "Constants").items())
             constants[name] = toInt (value);

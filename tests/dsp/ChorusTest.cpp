@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -278,5 +280,37 @@ TEST (Chorus, SweptTapNeverReadsRecentSamples)
     }
     EXPECT_GE (latest, 700u);
     EXPECT_LE (latest, 706u);
+}
+TEST (ChorusMultiVoice, VoicesNobodyHearsStillPassOnInfinityAndNaN)
+{
+    // Voices faded out to gain 0 are skipped while their reads are surely
+    // finite; an infinity, a NaN or a huge sample in the input makes them count
+    // again (y x 0 is NaN then), exactly as separate delay lines would.
+    ChorusMultiVoice chorus (1, 512, kRate, 3);
+    chorus.SetActiveVoices (1);
+    ModulatedDelay reference[3] { MakeReferenceVoice(), MakeReferenceVoice(), MakeReferenceVoice() };
+
+    std::vector<float> input = Noise (40000, 9);
+    input[5000] = std::numeric_limits<float>::infinity();
+    input[12000] = 1.0e35f;
+    input[30000] = std::numeric_limits<float>::quiet_NaN();
+
+    std::vector<float> output = input;
+    for (size_t start = 0; start < output.size(); start += 512)
+    {
+        float* ch[1] { output.data() + start };
+        chorus.Process (ch, static_cast<unsigned> (std::min<size_t> (512, output.size() - start)), 1);
+    }
+
+    int mismatches = 0;
+    for (size_t k = 0; k < input.size(); ++k)
+    {
+        float sum = 0.0f;
+        for (size_t v = 0; v < 3; ++v)
+            sum = reference[v].ProcessSingle (input[k]) * (v == 0 ? 1.0f : 0.0f) + sum;
+        const bool same = (std::isnan (sum) && std::isnan (output[k])) || std::memcmp (&sum, &output[k], sizeof sum) == 0;
+        mismatches += same ? 0 : 1;
+    }
+    EXPECT_EQ (mismatches, 0);
 }
 } // namespace

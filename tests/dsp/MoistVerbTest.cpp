@@ -161,4 +161,14 @@ TEST (MoistVerb, ZeroDecaySilencesTheWetSignal)
         ASSERT_EQ (right[i], 0.0f);
     }
 }
+
+TEST (MoistVerb, ComputesSeveralSamplesSideBySideWhereTheLinesAllowIt)
+{
+    kernels::AllowAvx2 (false);
+    EXPECT_EQ (MoistVerb (48000, 2).GetLanes(), 4);
+    EXPECT_EQ (MoistVerb (2000, 2).GetLanes(), 1); // the 3 ms line is 6 samples: one at a time
+    kernels::AllowAvx2 (true);
+    const int widest = MoistVerb (48000, 2).GetLanes();
+    EXPECT_TRUE (widest == 4 || widest == 8) << widest;
+}
 } // namespace

@@ -1,4 +1,5 @@
 #include "RenderJob.h"
+#include "WavChunks.h"
 
 #include "processor/PluginProcessor.h"
 
@@ -85,8 +86,7 @@ bool applyStateFile (GLOAudioProcessor& processor, const std::string& path, std:
 
     // The plug-in ignores a state it cannot read; on the command line that
     // silence would hide a wrong file, so say so instead.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (GLOAudioProcessor::stateTagName))
+    if (GLOAudioProcessor::readStateElement (data.getData(), (int) data.getSize()) == nullptr)
     {
         error = "'" + path + "' is not a Lamentine state";
         return false;
@@ -166,6 +166,14 @@ bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std
         return false;
     }
 
+    // Checked before JUCE's reader sees it: a damaged chunk length costs that
+    // reader minutes and gigabytes.
+    if (! wavChunksFitInFile (*inputStream))
+    {
+        error = "'" + options.input + "' is damaged: a chunk runs past the end of the file";
+        return false;
+    }
+
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (inputStream.release(), true));
     if (reader == nullptr)
@@ -216,7 +224,11 @@ bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std
     processor.prepareToPlay (sampleRate, options.blockSize);
 
     const double tail = options.tailSeconds.value_or (processor.getTailLengthSeconds());
-    const juce::int64 inputLength = reader->lengthInSamples;
+    // A damaged or truncated file's header may claim more audio than the file
+    // holds (up to 4 GB of it), which JUCE's reader pads with silence: render
+    // no more frames than the file can hold, not hours of nothing.
+    const auto bytesPerFrame = (juce::int64) juce::jmax (1, numChannels * (int) reader->bitsPerSample / 8);
+    const juce::int64 inputLength = juce::jmin (reader->lengthInSamples, inputFile.getSize() / bytesPerFrame);
     const juce::int64 totalLength = inputLength + (juce::int64) std::llround (tail * sampleRate);
 
     juce::AudioBuffer<float> buffer (numChannels, options.blockSize);

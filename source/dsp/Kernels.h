@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+
+/** The per-sample loops of the reverb, the chorus reads and the delay sweeps'
+    wave shapes, compiled once per instruction set from KernelBody.inc: the baseline (SSE2 on x86-64, NEON on
+    ARM; four samples side by side) and, where the processor has it, AVX2
+    (eight). Every variant gives the same bits.
+*/
+
+/** The state of MoistVerb's sixteen lines as its sample loops see it. */
+struct MoistVerbNetwork
+{
+    static constexpr int numLines = 16;
+    // Most samples whose taps are read before any of them is fed.
+    static constexpr int maxSpan = 64;
+
+    float* rings = nullptr;                    // the sixteen rings back to back
+    std::array<int, numLines> starts {};       // where each ring begins
+    std::array<int, numLines> lengths {};      // ring lengths in samples
+    std::array<int, numLines> writeIndices {};
+    std::array<float, numLines> lengthsAsFloat {};
+    std::array<float, numLines> baseDelays {}; // whole samples
+    std::array<float, numLines> feedbackGains {};
+};
+
+namespace kernels
+{
+/** A span of the reverb: count samples (a multiple of the lanes, at most
+    maxSpan, and no more than the shortest line reaches back), every line's
+    taps first, then the mix and the feeds. scale[k] is the LFO value x depth
+    behind the reads of sample k; dry and wet hold each sample's gains; right
+    is null in mono.
+*/
+using ReverbSpan = void (*) (MoistVerbNetwork&, const float* scale, const float* dry, const float* wet,
+                             float* left, float* right, int count);
+
+/** The reverb one sample at a time, exactly in the order of the network's definition. */
+void ReverbSample (MoistVerbNetwork&, float scale, float dry, float wet, float* left, float* right) noexcept;
+
+/** Interpolated reads (ReadInterpolated) of a ring that already holds the
+    samples being read, for write indices firstWrite, firstWrite + 1, ... and
+    delays[k], lanes at a time: count is a multiple of the lanes. A group whose
+    delays all lie in [shortest, longest] is read and done[group] set to 1;
+    any other is left to the caller (done[group] = 0). A second ring of the
+    same length and write index (ringB, outB; null for none) is read at the
+    same positions: the channels of a chorus voice share their delays.
+*/
+using RingReads = void (*) (const float* ringA, const float* ringB, int length, int firstWrite, const float* delays,
+                            float shortest, float longest, float* outA, float* outB, unsigned char* done, int count);
+
+/** What a steady DelaySweep's delays follow from, besides its phases. */
+struct SweepShape
+{
+    int a, b;            // the two wave shapes blended (b is unused when blend is 0)
+    float blend;         // share of shape b
+    float depth, base;   // depth fraction and base delay in samples
+    bool sweepFromZero;
+};
+
+/** The delays of a steady DelaySweep for count phases (a multiple of the
+    lanes), as DelaySweep::Next computes them; sines[k] holds the sine shape's
+    value at phases[k] where a shape is 0.
+*/
+using SweepDelays = void (*) (const SweepShape&, const float* phases, const float* sines, float* delays, int count);
+
+/** The widest variant this processor runs (and the tests allow). */
+struct Variant
+{
+    int lanes;
+    ReverbSpan reverbSpan;
+    RingReads ringReads;
+    SweepDelays sweepDelays;
+};
+Variant Widest() noexcept;
+
+/** The baseline variant, four lanes. */
+Variant Baseline() noexcept;
+
+/** Whether objects built from now on may use AVX2 where the processor has it
+    (the default). Off, they use the baseline: for tests that compare the two,
+    and for measurements.
+*/
+void AllowAvx2 (bool allowed) noexcept;
+
+// The variants themselves.
+void ReverbSpanX4 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
+void RingReadsX4 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept;
+void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
+void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept;
+void SweepDelaysX4 (const SweepShape&, const float*, const float*, float*, int) noexcept;
+void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept;
+bool Avx2Available() noexcept;
+} // namespace kernels

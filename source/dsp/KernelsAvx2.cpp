@@ -1,0 +1,91 @@
+// The kernels with eight samples side by side, for processors with AVX2. Only
+// the functions of this file's anonymous namespace are built for AVX2 (through
+// function attributes, not a compiler flag for the whole file) and everything
+// they inline is private to this file, so nothing built here can stand in for
+// baseline code elsewhere; the variants are chosen only after Avx2Available().
+
+#include "dsp/Kernels.h"
+
+#include "dsp/Hadamard.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+ #include <immintrin.h>
+
+namespace
+{
+#define LAMENTINE_KERNEL_TARGET __attribute__ ((target ("avx2")))
+#define LAMENTINE_AVX2_INLINE __attribute__ ((target ("avx2"), always_inline)) inline
+
+typedef float F8 __attribute__ ((vector_size (32)));
+typedef int32_t I8 __attribute__ ((vector_size (32)));
+
+struct Ops8
+{
+    using V = F8;
+    using I = I8;
+    static constexpr int lanes = 8;
+    static constexpr bool canPermute = true;
+    static LAMENTINE_AVX2_INLINE V Load (const float* p) noexcept    { V v; std::memcpy (&v, p, sizeof v); return v; }
+    static LAMENTINE_AVX2_INLINE void Store (float* p, V v) noexcept { std::memcpy (p, &v, sizeof v); }
+    static LAMENTINE_AVX2_INLINE V Splat (float x) noexcept          { return V { x, x, x, x, x, x, x, x }; }
+    static LAMENTINE_AVX2_INLINE I SplatInt (int32_t x) noexcept     { return I { x, x, x, x, x, x, x, x }; }
+    static LAMENTINE_AVX2_INLINE I Iota() noexcept                   { return I { 0, 1, 2, 3, 4, 5, 6, 7 }; }
+    static LAMENTINE_AVX2_INLINE I Truncate (V v) noexcept           { return (I) _mm256_cvttps_epi32 ((__m256) v); }
+    static LAMENTINE_AVX2_INLINE V ToFloat (I v) noexcept            { return __builtin_convertvector (v, V); }
+    static LAMENTINE_AVX2_INLINE bool AllTrue (I mask) noexcept      { return _mm256_movemask_ps ((__m256) mask) == 0xff; }
+    static LAMENTINE_AVX2_INLINE V Permute (V v, I index) noexcept   { return (V) _mm256_permutevar8x32_ps ((__m256) v, (__m256i) index); }
+    static LAMENTINE_AVX2_INLINE V Abs (V v) noexcept                { return (V) ((I) v & SplatInt (0x7fffffff)); }
+    // Rounding towards minus infinity: floor itself, signed zeros and NaN included.
+    static LAMENTINE_AVX2_INLINE V Floor (V v) noexcept              { return (V) _mm256_floor_ps ((__m256) v); }
+};
+
+#include "dsp/KernelBody.inc"
+
+#undef LAMENTINE_AVX2_INLINE
+#undef LAMENTINE_KERNEL_TARGET
+} // namespace
+
+namespace kernels
+{
+// These two are built for the baseline themselves (a target attribute here
+// would make them other versions of the declared functions); they only call
+// into the AVX2 code.
+void ReverbSpanX8 (MoistVerbNetwork& net, const float* scale, const float* dry, const float* wet,
+                   float* left, float* right, int count) noexcept
+{
+    ReverbSpanLanes<Ops8> (net, scale, dry, wet, left, right, count);
+}
+
+void RingReadsX8 (const float* ringA, const float* ringB, int length, int w, const float* delays, float shortest,
+                  float longest, float* outA, float* outB, unsigned char* done, int count) noexcept
+{
+    RingReadsLanes<Ops8> (ringA, ringB, length, w, delays, shortest, longest, outA, outB, done, count);
+}
+
+void SweepDelaysX8 (const SweepShape& shape, const float* phases, const float* sines, float* delays, int count) noexcept
+{
+    SweepDelaysLanes<Ops8> (shape, phases, sines, delays, count);
+}
+
+bool Avx2Available() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}
+} // namespace kernels
+
+#else
+
+namespace kernels
+{
+void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept {}
+void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept {}
+void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept {}
+bool Avx2Available() noexcept { return false; }
+} // namespace kernels
+
+#endif

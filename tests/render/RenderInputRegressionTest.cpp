@@ -1,0 +1,153 @@
+// lamentine-render on damaged input files found by tests/fuzz/WavReaderFuzz.cpp
+// and tests/fuzz/StateBlobFuzz.cpp: the real binary, run as a user would.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class RenderInputRegressionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("lamentine-render-regression", "", false);
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    static int render (juce::StringArray args, juce::String& output)
+    {
+        args.insert (0, LAMENTINE_RENDER_PATH);
+        juce::ChildProcess child;
+        if (! child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return -1;
+        output = child.readAllProcessOutput();
+        child.waitForProcessToFinish (60000);
+        return (int) child.getExitCode();
+    }
+
+    /** A stereo 16-bit WAV at 48 kHz holding `frames` frames whose data chunk
+        claims `claimedBytes`, as a file cut short while it was written says. */
+    juce::File truncatedWav (int frames, juce::uint32 claimedBytes)
+    {
+        juce::MemoryOutputStream out;
+        const juce::uint32 dataBytes = (juce::uint32) frames * 4;
+        out.write ("RIFF", 4);
+        out.writeInt ((int) (36 + dataBytes));
+        out.write ("WAVEfmt ", 8);
+        out.writeInt (16);
+        out.writeShort (1);      // PCM
+        out.writeShort (2);      // channels
+        out.writeInt (48000);    // rate
+        out.writeInt (48000 * 4);
+        out.writeShort (4);      // bytes per frame
+        out.writeShort (16);     // bits
+        out.write ("data", 4);
+        out.writeInt ((int) claimedBytes);
+        for (int i = 0; i < frames * 2; ++i)
+            out.writeShort ((short) (i * 97 % 20000 - 10000));
+
+        auto file = folder.getChildFile ("truncated.wav");
+        EXPECT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+        return file;
+    }
+
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (RenderInputRegressionTest, ATruncatedFileRendersWhatItHoldsNotWhatItsHeaderClaims)
+{
+    // The header claims 4 GB: a billion frames of padding, hours of work.
+    const auto input = truncatedWav (100, 0xfffffff0u);
+    const auto outputFile = folder.getChildFile ("out.wav");
+
+    juce::String output;
+    const auto started = juce::Time::getMillisecondCounter();
+    ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
+    ASSERT_NE (reader, nullptr);
+    // At most the 100 frames plus the header's 44 bytes read as frames.
+    EXPECT_GE (reader->lengthInSamples, 100);
+    EXPECT_LE (reader->lengthInSamples, 100 + 44 / 4);
+}
+
+TEST_F (RenderInputRegressionTest, AnIntactFileStillRendersEveryFrame)
+{
+    const auto input = truncatedWav (100, 400);
+    const auto outputFile = folder.getChildFile ("out.wav");
+
+    juce::String output;
+    ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 100);
+}
+
+TEST_F (RenderInputRegressionTest, AStateFileThatIsNotUtf8IsRefusedNotRead)
+{
+    // JUCE's state envelope around text ending in a lone UTF-8 lead byte.
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (4);
+    out.write ("<W>\xff", 4);
+    out.writeByte (0);
+    const auto state = folder.getChildFile ("bad.state");
+    ASSERT_TRUE (state.replaceWithData (out.getData(), out.getDataSize()));
+
+    juce::String output;
+    EXPECT_EQ (render ({ "--state", state.getFullPathName(), "--list" }, output), 1);
+    EXPECT_TRUE (output.contains ("is not a Lamentine state")) << output;
+}
+
+TEST_F (RenderInputRegressionTest, ADamagedChunkLengthIsRefusedAtOnce)
+{
+    // As found: 56 bytes whose "cue " chunk claims 1.7 GB. JUCE's reader
+    // allocated that much and walked it for minutes.
+    const char found[] = "RIFF\x88\0\0\0WAVEfmt \x10\0\0\0\0,\0\0\0\x03\0" "8\0\0\x9bqH\xcf>\x8c" "cue \x0f\xac\x87iM6%\x1d";
+    const auto input = folder.getChildFile ("damaged.wav");
+    ASSERT_TRUE (input.replaceWithData (found, sizeof (found) - 1));
+
+    juce::String output;
+    const auto started = juce::Time::getMillisecondCounter();
+    EXPECT_EQ (render ({ "--tail", "0", input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() }, output), 1);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
+    EXPECT_TRUE (output.contains ("is damaged")) << output;
+    EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
+}
+
+TEST_F (RenderInputRegressionTest, MetadataAfterTheAudioStillRenders)
+{
+    auto input = truncatedWav (100, 400);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (input.loadFileAsData (bytes));
+    juce::MemoryOutputStream out;
+    out.write (bytes.getData(), bytes.getSize());
+    out.write ("LIST", 4);
+    out.writeInt (12);
+    out.write ("INFOICMT", 8);
+    out.writeInt (0);
+    // The RIFF size covers the new chunk.
+    auto* riffSize = static_cast<char*> (const_cast<void*> (out.getData())) + 4;
+    const auto total = (juce::uint32) out.getDataSize() - 8;
+    std::memcpy (riffSize, &total, 4);
+    ASSERT_TRUE (input.replaceWithData (out.getData(), out.getDataSize()));
+
+    juce::String output;
+    const auto outputFile = folder.getChildFile ("out.wav");
+    ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 100);
+}
