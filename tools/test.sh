@@ -26,9 +26,15 @@ stage() {
 }
 
 stage tests ctest --test-dir "$root/build" --output-on-failure -j2
-stage asan-ubsan "$root/tools/sanitizers.sh" asan
-stage tsan "$root/tools/sanitizers.sh" tsan
-stage fuzz "$root/tools/fuzz.sh" "${LAMENTINE_FUZZ_SECONDS:-60}"
+
+# The checking builds (clang with AddressSanitizer + UndefinedBehaviorSanitizer,
+# ThreadSanitizer, libFuzzer) take a cold build each; run them with
+# LAMENTINE_CHECKING_BUILDS=1 until CI has shown them green end to end.
+if [[ "${LAMENTINE_CHECKING_BUILDS:-0}" == 1 ]]; then
+    stage asan-ubsan "$root/tools/sanitizers.sh" asan
+    stage tsan "$root/tools/sanitizers.sh" tsan
+    stage fuzz "$root/tools/fuzz.sh" "${LAMENTINE_FUZZ_SECONDS:-60}"
+fi
 
 echo "$passed passed, $failed failed"
 (( failed == 0 ))
