@@ -16,17 +16,23 @@ constexpr float wetGateGain = 0.001f;
 
 float decibelsToGain (float dB) { return (float) std::pow (10.0, (double) dB * 0.05); }
 
-/** Replaces NaN and infinite samples by 0. One such sample from an upstream
+/** Beyond any audio (+100 dBFS), far enough from the float range that the
+    chorus and reverb sums cannot overflow to infinity. */
+constexpr float loudestInput = 100000.0f;
+
+/** Replaces NaN and infinite samples by 0 and limits the rest to
+    +-loudestInput. One NaN, infinity or overflowing sample from an upstream
     plug-in would otherwise circulate in the chorus and reverb feedback for
-    ever; as silence, the output is finite again with the next finite input.
-    A test of the exponent bits, which compilers turn into a vector blend. */
-void silenceNonFinite (float* samples, int numSamples) noexcept
+    ever; this way the output is finite again with the next finite input.
+    A test of the exponent bits and a clamp, which compilers vectorise. */
+void sanitiseInput (float* samples, int numSamples) noexcept
 {
     for (int k = 0; k < numSamples; ++k)
     {
         std::uint32_t bits;
         std::memcpy (&bits, samples + k, sizeof bits);
-        samples[k] = (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : samples[k];
+        const float x = (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : samples[k];
+        samples[k] = x < -loudestInput ? -loudestInput : (x > loudestInput ? loudestInput : x);
     }
 }
 } // namespace
@@ -176,7 +182,7 @@ void GLOAudioProcessor::processChain (float* const* channels, int numChannels, i
 
     for (int c = 0; c < numChannels; ++c)
     {
-        silenceNonFinite (channels[c], numSamples);
+        sanitiseInput (channels[c], numSamples);
         FAST::Copy (numSamples, channels[c], dryCopy[(size_t) c].data());
     }
 

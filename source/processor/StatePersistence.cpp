@@ -14,7 +14,7 @@ namespace
 constexpr long maxMarkupInState = 256;
 
 /** Whether JUCE's XML reader can be given this text without harm. Damaged
-    texts of three kinds crash or hang it; none of them can be a state of
+    texts of four kinds crash or hang it; none of them can be a state of
     ours, which is always one XML declaration and one element in UTF-8:
     - text that is not valid UTF-8: the reader runs past its end (a lead byte
       promising more bytes than follow);
@@ -22,7 +22,9 @@ constexpr long maxMarkupInState = 256;
       kilobytes of nested elements overflow the stack (nesting is never
       deeper than the number of '<', of which ours has two);
     - a processing instruction after the declaration: "<a><?p?>x</a>" makes
-      the reader loop for ever. */
+      the reader loop for ever;
+    - a document type declaration: its entities can expand into themselves,
+      and the reader then loops for ever. */
 bool isSafeForXmlReader (const char* text, int length)
 {
     if (! juce::CharPointer_UTF8::isValidString (text, length))
@@ -30,6 +32,10 @@ bool isSafeForXmlReader (const char* text, int length)
 
     const auto* end = text + length;
     if (std::count (text, end, '<') > maxMarkupInState)
+        return false;
+
+    const char doctype[] = "<!DOCTYPE";
+    if (std::search (text, end, doctype, doctype + 9) != end)
         return false;
 
     const auto* start = std::find_if_not (text, end, [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });

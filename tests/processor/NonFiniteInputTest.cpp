@@ -1,5 +1,6 @@
 // A NaN or infinity from an upstream plug-in is heard as silence: it must not
-// stay in the chorus and reverb feedback and poison every later block.
+// stay in the chorus and reverb feedback and poison every later block. Nor may
+// finite samples so large that the sums inside overflow to infinity.
 
 #include "ProcessorFixture.h"
 
@@ -8,6 +9,8 @@
 
 namespace
 {
+using ProcessingChainTestHuge = ProcessorFixture;
+
 class NonFiniteInputTest : public ProcessorFixture,
                            public ::testing::WithParamInterface<float>
 {
@@ -102,3 +105,40 @@ INSTANTIATE_TEST_SUITE_P (Poisons, NonFiniteInputTest,
                               return std::string (std::isnan (v) ? (std::signbit (v) ? "NegativeNaN" : "NaN")
                                                                  : (v > 0 ? "PlusInfinity" : "MinusInfinity"));
                           });
+
+TEST_F (ProcessingChainTestHuge, FiniteButHugeInputCannotOverflowTheFeedback)
+{
+    // Found by tests/fuzz/WavReaderFuzz.cpp: a float WAV holding 3e38 made the
+    // reverb's sums overflow, and infinity minus infinity stayed NaN for ever.
+    prepare();
+    set (processor->voiceCountParam, 3.0f);
+    set (processor->mindParam, 100.0f);
+
+    auto audio = noise (2, 4 * blockSize, 9u);
+    for (int i = 0; i < blockSize; ++i)
+    {
+        audio.setSample (0, blockSize + i, i % 2 == 0 ? 3.0e38f : -3.0e38f);
+        audio.setSample (1, blockSize + i, 1.0e30f);
+    }
+    processInBlocks (audio, blockSize);
+    EXPECT_TRUE (allFinite (audio));
+
+    auto later = noise (2, 64 * blockSize, 10u);
+    processInBlocks (later, blockSize);
+    EXPECT_TRUE (allFinite (later));
+}
+
+TEST_F (ProcessingChainTestHuge, LoudButPlausibleInputPassesUnchanged)
+{
+    // +40 dBFS is loud, not broken: with only the dry path open it comes out
+    // at exactly the dry gain.
+    prepare();
+    set (processor->wetParam, -18.0f);
+    set (processor->dryParam, 0.0f);
+
+    auto audio = noise (2, 2 * blockSize, 12u, 100.0f);
+    const auto input = audio;
+    processInBlocks (audio, blockSize);
+    for (int i = blockSize; i < 2 * blockSize; ++i)
+        ASSERT_EQ (audio.getSample (0, i), input.getSample (0, i)) << i;
+}

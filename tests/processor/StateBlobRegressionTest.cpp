@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P (
         // reader looped for ever, and the host with it. As found, then reduced.
         std::string ("<?xml versie=\"0.0\" Voicersion=\"1.0\" encoding=\"UTF/8\"?F-8\"?> <Moi> on=\"<???????????????????????????????????????????????????>"
                      "??Moi> <Ooist_1.0\" encod1_Rate=\"0.4\x02" " Voice_1_ShapeY _X&e=\"0.0\" V\" Voice_2_Depth=\"15.0\" Voice_2_De\"?> <Moi> <Moist_oiceX_2"),
-        std::string ("<Moist_XML Dry=\"-3\"><?p?>x</Moist_XML>")));
+        std::string ("<Moist_XML Dry=\"-3\"><?p?>x</Moist_XML>"),
+        // An entity that expands into itself: the reader looped for ever.
+        std::string ("<!DOCTYPE x [<!ENTITY e \"%1\"Wet;\"&#46>\"&e;\" Wet=\"]><Moist_XML Dry=\"&e;\" Wet=\"&#46;7\" Mind=\"&qukt;\"/>")));
 
 TEST_F (StateBlobRegressionTest, ValidUtf8BeyondAsciiStillLoads)
 {
