@@ -6,11 +6,16 @@
 # report, a broken invariant, a hang or runaway memory fails the run; the
 # input that did it is kept in build-asan/fuzz-artifacts/.
 #
+# Each run starts from the same random seed (LAMENTINE_FUZZ_SEED, default 1),
+# so two runs on one machine try the same inputs in the same order and a
+# failure in CI can be replayed; pass another seed to explore further.
+#
 # usage: tools/fuzz.sh [SECONDS]     (default 60)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
+seed=${LAMENTINE_FUZZ_SEED:-1}
 build="$root/build-asan"
 artifacts="$build/fuzz-artifacts"
 
@@ -35,7 +40,7 @@ fuzz_one() {
     cp "$root/tests/fuzz/corpus/$name/"* "$work/corpus/"
     local status=0
     TMPDIR="$work/tmp" "$build/bin/$name" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=${LAMENTINE_FUZZ_MAX_LEN:-16384} \
+        -seed="$seed" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=${LAMENTINE_FUZZ_MAX_LEN:-16384} \
         -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
         "$work/corpus" > "$work/log" 2>&1 || status=$?
     echo "$status" > "$work/status"

@@ -27,10 +27,12 @@ stage() {
 
 stage tests ctest --test-dir "$root/build" --output-on-failure -j2
 
-# The checking builds (clang with AddressSanitizer + UndefinedBehaviorSanitizer,
-# ThreadSanitizer, libFuzzer) take a cold build each; run them with
-# LAMENTINE_CHECKING_BUILDS=1 until CI has shown them green end to end.
-if [[ "${LAMENTINE_CHECKING_BUILDS:-0}" == 1 ]]; then
+# The checking builds: clang with AddressSanitizer + UndefinedBehaviorSanitizer
+# over the unit, thread and stress tests, ThreadSanitizer over the thread test,
+# then every fuzzer for LAMENTINE_FUZZ_SECONDS each. A cold machine builds JUCE
+# twice more for them; LAMENTINE_CHECKING_BUILDS=0 skips them for a quick
+# local run (CI always runs them).
+if [[ "${LAMENTINE_CHECKING_BUILDS:-1}" != 0 ]]; then
     stage asan-ubsan "$root/tools/sanitizers.sh" asan
     stage tsan "$root/tools/sanitizers.sh" tsan
     stage fuzz "$root/tools/fuzz.sh" "${LAMENTINE_FUZZ_SECONDS:-60}"
