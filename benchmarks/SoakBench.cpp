@@ -7,7 +7,8 @@
 //
 //   lamentine-soak [--minutes N] [--rate HZ] [--block SAMPLES]
 
-#include "processor/PluginProcessor.h"
+#include "robustness/HostSimulation.h"
+#include "support/MemoryUse.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -43,29 +43,6 @@ Options parse (int argc, char** argv)
     return options;
 }
 
-size_t residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (statm);
-    }
-    return (size_t) resident * 4096u;
-}
-
-size_t heapInUse()
-{
-    const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-void setPlain (juce::RangedAudioParameter* parameter, float plain)
-{
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
-}
-
 struct Segment
 {
     double medianMicros = 0.0, meanMicros = 0.0, maxMicros = 0.0;
@@ -79,23 +56,9 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceRuntime;
 
     GLOAudioProcessor processor;
-    juce::AudioProcessor::BusesLayout stereo;
-    stereo.inputBuses.add (juce::AudioChannelSet::stereo());
-    stereo.outputBuses.add (juce::AudioChannelSet::stereo());
-    processor.setBusesLayout (stereo);
-    processor.setRateAndBufferSizeDetails (options.rate, options.block);
-    processor.prepareToPlay (options.rate, options.block);
-
-    setPlain (processor.voiceCountParam, 3.0f);
-    setPlain (processor.mindParam, 100.0f);
-    const float rates[] = { 0.23f, 0.61f, 0.97f };
-    const float shapes[] = { 0.5f, 1.7f, 2.9f };
-    for (size_t v = 0; v < 3; ++v)
-    {
-        setPlain (processor.depthParams[v], 100.0f);
-        setPlain (processor.rateParams[v], rates[v]);
-        setPlain (processor.shapeParams[v], shapes[v]);
-    }
+    if (! robustness::prepare (processor, 2, options.rate, options.block))
+        return 2;
+    robustness::everythingOn (processor);
 
     // One second of noise, replayed; the input is made before the clock runs.
     const int rate = (int) options.rate;
@@ -166,8 +129,8 @@ int main (int argc, char** argv)
             segment.meanMicros = sum / (double) times.size();
             std::nth_element (times.begin(), times.begin() + (long) times.size() / 2, times.end());
             segment.medianMicros = times[times.size() / 2];
-            segment.resident = residentBytes();
-            segment.heap = heapInUse();
+            segment.resident = memory_use::residentBytes();
+            segment.heap = memory_use::heapInUse();
             segments.push_back (segment);
             times.clear();
 

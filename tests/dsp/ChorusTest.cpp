@@ -3,29 +3,20 @@
 #include "dsp/ModulatedDelay.h"
 #include "dsp/Smoother.h"
 
+#include "Noise.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <vector>
 
 namespace
 {
 constexpr float kRate = 48000.0f;
 constexpr unsigned kBlock = 4096;
-
-std::vector<float> Noise (size_t n, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> v (n);
-    for (float& x : v)
-        x = dist (rng);
-    return v;
-}
 
 /** A voice as the chorus builds it, for comparison. */
 ModulatedDelay MakeReferenceVoice()

@@ -1,24 +1,15 @@
 #include "dsp/MoistVerb.h"
 
+#include "Noise.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> Noise (size_t n, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> v (n);
-    for (float& x : v)
-        x = dist (rng);
-    return v;
-}
-
 MoistVerb MakeReverb (unsigned sampleRate, int channels, float dry, float wet, float decayMs)
 {
     MoistVerb reverb (sampleRate, channels);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PluginEditor.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,12 @@
 class EditorFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lamentine-home", "", false);
-        home.createDirectory();
-        if (const char* previous = std::getenv ("HOME"))
-            savedHome = previous;
-        // JUCE finds the user's application-data folder under $HOME.
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        processor = std::make_unique<GLOAudioProcessor>();
-    }
+    void SetUp() override { processor = std::make_unique<GLOAudioProcessor>(); }
 
     void TearDown() override
     {
         editor.reset();
         processor.reset();
-        ::setenv ("HOME", savedHome.c_str(), 1);
-        home.deleteRecursively();
     }
 
     GLOAudioProcessorEditor& openEditor()
@@ -51,8 +41,8 @@ protected:
 
     juce::Point<int> centreOf (const juce::String& id) const { return child (id)->getBounds().getCentre(); }
 
-    juce::File home;
-    std::string savedHome;
+    TemporaryHome temporaryHome;
+    const juce::File& home = temporaryHome.path();
     std::unique_ptr<GLOAudioProcessor> processor;
     std::unique_ptr<GLOAudioProcessorEditor> editor;
 };

@@ -3,6 +3,7 @@
 // holding no preferences, and the next write replaces it.
 
 #include "prefs/Preferences.h"
+#include "support/TemporaryHome.h"
 
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
@@ -18,25 +19,15 @@ class PreferencesRegressionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lamentine-prefs-home", "", false);
-        ASSERT_TRUE (home.createDirectory());
-        if (const char* previous = std::getenv ("HOME"))
-            savedHome = previous;
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        ASSERT_TRUE (home.exists());
         file = juce::File (juce::String::fromUTF8 (getPreferencesPath().c_str()));
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
     }
 
-    void TearDown() override
-    {
-        ::setenv ("HOME", savedHome.c_str(), 1);
-        home.deleteRecursively();
-    }
-
     std::string contents() const { return file.loadFileAsString().toStdString(); }
 
-    juce::File home, file;
-    std::string savedHome;
+    TemporaryHome home { "lamentine-prefs-home" };
+    juce::File file;
 };
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "prefs/Preferences.h"
+#include "support/TemporaryHome.h"
 
 #include <juce_core/juce_core.h>
 #include <gtest/gtest.h>
@@ -13,21 +14,10 @@ namespace
 class PreferencesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lamentine-prefs", "", false);
-        ASSERT_TRUE (home.createDirectory());
-        if (const char* previous = std::getenv ("HOME"))
-            savedHome = previous;
-        // JUCE finds the user's application-data folder under $HOME.
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
+    TemporaryHome temporaryHome { "lamentine-prefs" };
+    const juce::File& home = temporaryHome.path();
 
-    void TearDown() override
-    {
-        ::setenv ("HOME", savedHome.c_str(), 1);
-        home.deleteRecursively();
-    }
+    void SetUp() override { ASSERT_TRUE (temporaryHome.exists()); }
 
     juce::File file() const { return juce::File (getPreferencesPath()); }
     void write (const juce::String& text) const
@@ -36,8 +26,6 @@ protected:
         ASSERT_TRUE (file().replaceWithText (text, false, false, nullptr));
     }
 
-    juce::File home;
-    std::string savedHome;
 };
 } // namespace
 

@@ -6,19 +6,13 @@
 // subnormals and bounded, and memory must come back to where it was.
 
 #include "HostSimulation.h"
+#include "support/MemoryUse.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <malloc.h>
-
-#if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  #define LAMENTINE_SANITIZED_HEAP 1
- #endif
-#endif
 
 namespace
 {
@@ -28,30 +22,6 @@ long blockCount()
     if (const char* text = std::getenv ("LAMENTINE_STRESS_BLOCKS"))
         return std::atol (text);
     return 100000;
-}
-
-/** Bytes the C heap has handed out and not had back (0 where a sanitizer
-    owns the heap and glibc cannot tell). */
-size_t heapInUse()
-{
-   #if LAMENTINE_SANITIZED_HEAP
-    return 0;
-   #else
-    const auto info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-   #endif
-}
-
-size_t residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (statm);
-    }
-    return (size_t) resident * 4096u;
 }
 } // namespace
 
@@ -78,7 +48,7 @@ TEST (StressTest, RandomBlocksRatesRequestsAndPoisonStayFiniteAndMemoryComesBack
     buffer.clear();
     processor.processBlock (buffer, midi);
     ASSERT_TRUE (robustness::prepare (processor, 2, 48000.0, 512));
-    const size_t heapAtStart = heapInUse();
+    const size_t heapAtStart = memory_use::heapInUse();
     int channels = 2;
     bool bypassed = false;
     long silentBlocksLeft = 0, prepares = 1, requests = 0, poisoned = 0;
@@ -151,19 +121,19 @@ TEST (StressTest, RandomBlocksRatesRequestsAndPoisonStayFiniteAndMemoryComesBack
             << processor.getSampleRate() << " Hz";
 
         if (n % 1000 == 0)
-            peakResident = std::max (peakResident, residentBytes());
+            peakResident = std::max (peakResident, memory_use::residentBytes());
 
         // Halfway, memory at the reference preparation once more.
         if (n == total / 2)
         {
             ASSERT_TRUE (robustness::prepare (processor, 2, 48000.0, 512));
-            heapHalfway = heapInUse();
+            heapHalfway = memory_use::heapInUse();
             channels = 2;
         }
     }
 
     ASSERT_TRUE (robustness::prepare (processor, 2, 48000.0, 512));
-    const size_t heapAtEnd = heapInUse();
+    const size_t heapAtEnd = memory_use::heapInUse();
 
     std::printf ("%ld blocks, %ld preparations, %ld requests, %ld poisoned blocks; heap %zu -> %zu -> %zu bytes, "
                  "peak resident %zu MB\n",

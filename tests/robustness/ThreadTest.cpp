@@ -6,6 +6,7 @@
 #include "HostSimulation.h"
 
 #include "editor/PluginEditor.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -87,24 +88,8 @@ private:
 class ThreadTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lamentine-threads", "", false);
-        home.createDirectory();
-        if (const char* previous = std::getenv ("HOME"))
-            savedHome = previous;
-        // The editor reads the preferences file under $HOME.
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        ::setenv ("HOME", savedHome.c_str(), 1);
-        home.deleteRecursively();
-    }
-
-    juce::File home;
-    std::string savedHome;
+    // The editor reads the preferences file under $HOME.
+    TemporaryHome home { "lamentine-threads" };
 };
 } // namespace
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <string>
+
+/** Points $HOME at a fresh temporary folder for as long as it lives, so code
+    that finds the user's application-data folder through JUCE (the
+    preferences file) never touches the real one. Put it first among a test
+    fixture's members: it is then made before and undone after everything that
+    might read or write there. */
+class TemporaryHome
+{
+public:
+    explicit TemporaryHome (const char* name = "lamentine-home")
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, "", false))
+    {
+        folder.createDirectory();
+        if (const char* previous = std::getenv ("HOME"))
+        {
+            hadHome = true;
+            savedHome = previous;
+        }
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        if (hadHome)
+            ::setenv ("HOME", savedHome.c_str(), 1);
+        else
+            ::unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+    TemporaryHome (const TemporaryHome&) = delete;
+    TemporaryHome& operator= (const TemporaryHome&) = delete;
+
+    const juce::File& path() const noexcept { return folder; }
+    bool exists() const { return folder.isDirectory(); }
+
+private:
+    juce::File folder;
+    bool hadHome = false;
+    std::string savedHome;
+};
