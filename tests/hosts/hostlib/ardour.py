@@ -30,7 +30,11 @@ SYSTEM_LV2 = "/usr/lib/lv2"
 HERE = Path(__file__).resolve().parent.parent
 LUA_DIR = HERE / "ardour"
 QUIT_GRACE_SECONDS = 5
-EXPORT_PRESET = "0c3f3d5e-7a5b-4b8e-a0b4-2d6f1e9c7b22"   # ardour/export/host-test.preset
+# ardour/export/host-test.preset: names the file by its label and uses the
+# format Ardour itself ships as "BWAV 32float Export" (32-bit float at the
+# session rate, no dither, no normalising), so the export holds exactly what
+# the plug-in produced.
+EXPORT_PRESET = "0c3f3d5e-7a5b-4b8e-a0b4-2d6f1e9c7b22"
 
 CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 <Ardour>

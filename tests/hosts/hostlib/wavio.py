@@ -1,7 +1,8 @@
 """32-bit float WAV files, the format the renderer and Ardour's export write.
 
 The standard library's wave module only reads integer PCM, so this reads the
-RIFF chunks itself; it accepts both the plain and the extensible format tag.
+RIFF chunks itself; it accepts both the plain and the extensible format tag
+and skips every other chunk (such as the broadcast-wave header Ardour adds).
 """
 import struct
 
