@@ -2,14 +2,6 @@
 
 namespace
 {
-constexpr bool HasOddBitCount (unsigned v)
-{
-    bool odd = false;
-    for (; v != 0; v &= v - 1)
-        odd = ! odd;
-    return odd;
-}
-
 /** Direct signed sums in index order; rounding is part of the contract, so no butterflies. */
 template <int N>
 void Transform (const float (&x)[N], float (&y)[N], float scale)
@@ -18,7 +10,7 @@ void Transform (const float (&x)[N], float (&y)[N], float scale)
     {
         float sum = x[0];
         for (unsigned j = 1; j < N; ++j)
-            sum = HasOddBitCount (k & j) ? sum - x[j] : sum + x[j];
+            sum = hadamard_detail::OddBitCount (k & j) ? sum - x[j] : sum + x[j];
         y[k] = sum * scale;
     }
 }

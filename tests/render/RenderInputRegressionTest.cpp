@@ -1,6 +1,10 @@
 // lamentine-render on damaged input files found by tests/fuzz/WavReaderFuzz.cpp
 // and tests/fuzz/StateBlobFuzz.cpp: the real binary, run as a user would.
 
+#include "support/TemporaryFolder.h"
+
+#include "RunRenderer.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
@@ -11,24 +15,13 @@ namespace
 class RenderInputRegressionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("lamentine-render-regression", "", false);
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE (temporaryFolder.exists()); }
 
     static int render (juce::StringArray args, juce::String& output)
     {
-        args.insert (0, LAMENTINE_RENDER_PATH);
-        juce::ChildProcess child;
-        if (! child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return -1;
-        output = child.readAllProcessOutput();
-        child.waitForProcessToFinish (60000);
-        return (int) child.getExitCode();
+        auto run = runRenderer (std::move (args));
+        output = run.output;
+        return run.exitCode;
     }
 
     /** A stereo 16-bit WAV at 48 kHz holding `frames` frames whose data chunk
@@ -57,7 +50,8 @@ protected:
         return file;
     }
 
-    juce::File folder;
+    TemporaryFolder temporaryFolder { "lamentine-render-regression" };
+    const juce::File& folder = temporaryFolder.path();
 };
 } // namespace
 

@@ -1,6 +1,9 @@
 // lamentine-render end to end: the real binary on generated WAV files.
 
 #include "processor/PluginProcessor.h"
+#include "support/TemporaryFolder.h"
+
+#include "RunRenderer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -9,12 +12,6 @@
 
 namespace
 {
-struct RunResult
-{
-    int exitCode;
-    juce::String output;
-};
-
 struct Wav
 {
     juce::AudioBuffer<float> audio;
@@ -25,27 +22,11 @@ struct Wav
 class RendererTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("lamentine-render-test", "", false);
-        ASSERT_TRUE (folder.createDirectory());
-    }
+    void SetUp() override { ASSERT_TRUE (folder.exists()); }
 
-    void TearDown() override { folder.deleteRecursively(); }
+    juce::File file (const juce::String& name) const { return folder.path().getChildFile (name); }
 
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
-    static RunResult render (juce::StringArray args)
-    {
-        args.insert (0, LAMENTINE_RENDER_PATH);
-        juce::ChildProcess child;
-        if (! child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return { -1, "could not start" };
-        const auto output = child.readAllProcessOutput();
-        child.waitForProcessToFinish (60000);
-        return { (int) child.getExitCode(), output };
-    }
+    static RenderRun render (juce::StringArray args) { return runRenderer (std::move (args)); }
 
     static juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 11u)
     {
@@ -120,7 +101,7 @@ protected:
                 ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
     }
 
-    juce::File folder;
+    TemporaryFolder folder { "lamentine-render-test" };
 };
 } // namespace
 

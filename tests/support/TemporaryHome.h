@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 #include <string>
@@ -14,15 +14,14 @@ class TemporaryHome
 {
 public:
     explicit TemporaryHome (const char* name = "lamentine-home")
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, "", false))
+        : folder (name)
     {
-        folder.createDirectory();
         if (const char* previous = std::getenv ("HOME"))
         {
             hadHome = true;
             savedHome = previous;
         }
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("HOME", folder.path().getFullPathName().toRawUTF8(), 1);
     }
 
     ~TemporaryHome()
@@ -31,17 +30,16 @@ public:
             ::setenv ("HOME", savedHome.c_str(), 1);
         else
             ::unsetenv ("HOME");
-        folder.deleteRecursively();
     }
 
     TemporaryHome (const TemporaryHome&) = delete;
     TemporaryHome& operator= (const TemporaryHome&) = delete;
 
-    const juce::File& path() const noexcept { return folder; }
-    bool exists() const { return folder.isDirectory(); }
+    const juce::File& path() const noexcept { return folder.path(); }
+    bool exists() const { return folder.exists(); }
 
 private:
-    juce::File folder;
+    TemporaryFolder folder;
     bool hadHome = false;
     std::string savedHome;
 };
