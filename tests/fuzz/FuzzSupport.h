@@ -3,6 +3,8 @@
 // What every fuzz program shares: JUCE's runtime, a private home and temporary
 // folder, and the way a broken invariant is reported.
 
+#include "support/TemporaryFolder.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
@@ -20,22 +22,6 @@ inline void startJuceRuntime()
     static auto* runtime = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (runtime);
 }
-
-/** A fresh folder of our own under the temporary folder ($TMPDIR), removed
-    again when the program ends normally. */
-class ScratchFolder
-{
-public:
-    explicit ScratchFolder (const char* name)
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, "", false))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    const juce::File folder;
-};
 
 /** Makes `folder` the user's home, so what a program writes there (the
     preferences file) never reaches the real user's files. */

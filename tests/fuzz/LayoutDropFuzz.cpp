@@ -53,8 +53,8 @@ void touchAfter (int64_t recordedNanos)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzz::startJuceRuntime();
-    static fuzz::ScratchFolder scratch ("lamentine-fuzz-drop");
-    droppedFile = scratch.folder.getChildFile ("dropped layout.json");
+    static TemporaryFolder scratch ("lamentine-fuzz-drop");
+    droppedFile = scratch.path().getChildFile ("dropped layout.json");
 
     storage = std::make_shared<InstanceStorage>();
     layout = new Layout (storage);

@@ -21,8 +21,8 @@ fuzz::ReloadCounter* counter = nullptr;
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzz::startJuceRuntime();
-    static fuzz::ScratchFolder home ("lamentine-fuzz-home");
-    fuzz::useAsHome (home.folder);
+    static TemporaryFolder home ("lamentine-fuzz-home");
+    fuzz::useAsHome (home.path());
 
     processor = new GLOAudioProcessor();
     editor = dynamic_cast<GLOAudioProcessorEditor*> (processor->createEditor());

@@ -92,12 +92,12 @@ std::optional<int> expectedValue (const json& document, const std::string& key)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzz::startJuceRuntime();
-    static fuzz::ScratchFolder home ("lamentine-fuzz-home");
-    fuzz::useAsHome (home.folder);
+    static TemporaryFolder home ("lamentine-fuzz-home");
+    fuzz::useAsHome (home.path());
 
     prefsFile = juce::File (juce::String::fromUTF8 (getPreferencesPath().c_str()));
     prefsFolder = prefsFile.getParentDirectory();
-    FUZZ_CHECK (prefsFile.isAChildOf (home.folder), "preferences outside the temporary home");
+    FUZZ_CHECK (prefsFile.isAChildOf (home.path()), "preferences outside the temporary home");
     prefsFolder.createDirectory();
     return 0;
 }

@@ -36,8 +36,8 @@ std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file)
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     fuzz::startJuceRuntime();
-    static fuzz::ScratchFolder scratch ("lamentine-fuzz-wav");
-    folder = scratch.folder;
+    static TemporaryFolder scratch ("lamentine-fuzz-wav");
+    folder = scratch.path();
     inFile = folder.getChildFile ("in.wav");
     outFile = folder.getChildFile ("out.wav");
     processor = new GLOAudioProcessor();
