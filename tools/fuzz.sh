@@ -24,10 +24,8 @@ fuzzers=(fuzz-state-blob fuzz-layout-text fuzz-layout-drop fuzz-preferences fuzz
 # The programs live in the AddressSanitizer build folder.
 "$root/tools/sanitizers.sh" fuzzers
 
-suppressions="$root/tools/sanitizer-suppressions"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+source "$root/tools/sanitizer-options.sh"
+export ASAN_OPTIONS="$sanitizer_common:halt_on_error=1:detect_leaks=1"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lamentine-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT

@@ -22,12 +22,8 @@ export CCACHE_NOHASHDIR=true
 stages=("$@")
 (( ${#stages[@]} )) || stages=(asan tsan)
 
-suppressions="$root/tools/sanitizer-suppressions"
-# halt_on_error everywhere: a report is a failure, not a warning to scroll past.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
+source "$root/tools/sanitizer-options.sh"
+export ASAN_OPTIONS="$sanitizer_common:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1"
 
 # Configures (once) and builds the named targets in a checking build folder.
 #   build FOLDER SANITIZERS FUZZ TARGET...
