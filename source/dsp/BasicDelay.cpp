@@ -1,20 +1,19 @@
 #include "dsp/BasicDelay.h"
 
+#include "dsp/DspAssert.h"
 #include "dsp/Fast.h"
-#include "dsp/InterpolatedRead.h"
 
 #include <algorithm>
 
 BasicDelay::BasicDelay (int lengthInSamples)
-    : length (lengthInSamples < 1 ? 1 : lengthInSamples),
-      requestedDelay (length),
-      buffer (static_cast<size_t> (length), 0.0f)
+    : ring (lengthInSamples),
+      requestedDelay (ring.Length())
 {
 }
 
 void BasicDelay::SetDelaySamples (int delaySamples) noexcept
 {
-    if (delaySamples < 0 || delaySamples >= length)
+    if (delaySamples < 0 || delaySamples >= ring.Length())
         return;
     requestedDelay = delaySamples;
     delay.SetTarget (static_cast<float> (delaySamples));
@@ -24,16 +23,12 @@ void BasicDelay::Reset() noexcept
 {
     delay.Snap();
 
-    const float fLength = static_cast<float> (length);
-    float pos = static_cast<float> (writeIndex) - delay.current;
-    if (pos < 0.0f)
-        pos += fLength;
-    if (pos >= fLength)
-        pos -= fLength;
-    const int oldest = static_cast<int> (pos);
+    const int length = ring.Length();
+    const int writeIndex = ring.WriteIndex();
+    const int oldest = static_cast<int> (WrappedReadPosition (length, writeIndex, delay.current));
 
     // [oldest, writeIndex) is exactly what the next reads would still return.
-    float* data = buffer.data();
+    float* data = ring.Data();
     if (writeIndex > oldest)
     {
         FAST::Zero (writeIndex - oldest, data + oldest);
@@ -47,53 +42,23 @@ void BasicDelay::Reset() noexcept
 
 void BasicDelay::Process (int numSamples, float* samples) noexcept
 {
-    float* data = buffer.data();
-    if (numSamples > 0 && delay.current == delay.target && delay.current >= 0.0f && delay.current < static_cast<float> (length))
-    {
-        ProcessSteady (numSamples, samples);
+    LAMENTINE_ASSERT (numSamples >= 0);
+    if (numSamples <= 0)
         return;
-    }
 
-    for (int i = 0; i < numSamples; ++i)
+    // At rest on 0 the delay is a copy, done a piece at a time.
+    if (delay.IsSteady() && delay.current == 0.0f && ring.Length() <= maxLengthForWholeChunks)
     {
-        data[writeIndex] = samples[i];
-        samples[i] = ReadInterpolated (data, length, writeIndex, delay.Tick());
-        if (++writeIndex == length)
-            writeIndex = 0;
-    }
-}
-
-void BasicDelay::ProcessSteady (int numSamples, float* samples) noexcept
-{
-    // Every tick returns the same delay d, 0 <= d < length, so each read position
-    // lands in 0 .. length after one wrap and its floor is a plain truncation.
-    delay.snapNext = false;
-    const float d = delay.current;
-    float* data = buffer.data();
-
-    if (d == 0.0f && length <= maxLengthForWholeChunks)
-    {
+        delay.Skip (numSamples);
         ProcessAtZeroDelay (numSamples, samples);
         return;
     }
 
-    const float fLength = static_cast<float> (length);
     for (int i = 0; i < numSamples; ++i)
     {
-        data[writeIndex] = samples[i];
-        float pos = static_cast<float> (writeIndex) - d;
-        if (pos < 0.0f)
-            pos += fLength;
-        if (pos >= fLength)
-            pos -= fLength;
-        const int i0 = static_cast<int> (pos);
-        int i1 = static_cast<int> (pos + 1.0f);
-        if (i1 >= length)
-            i1 %= length;
-        const float frac = pos - static_cast<float> (i0);
-        samples[i] = data[i0] + (data[i1] - data[i0]) * frac;
-        if (++writeIndex == length)
-            writeIndex = 0;
+        ring.Write (samples[i]);
+        samples[i] = ring.Read (delay.Tick());
+        ring.Advance();
     }
 }
 
@@ -106,7 +71,8 @@ void BasicDelay::ProcessAtZeroDelay (int numSamples, float* samples) noexcept
     // read a plain, vectorisable array access.
     constexpr int piece = 256;
     float history[maxLengthForWholeChunks + piece];
-    float* data = buffer.data();
+    const int length = ring.Length();
+    const float* data = ring.Data();
     const int waiting = length - 1;
 
     for (int start = 0; start < numSamples; start += piece)
@@ -114,6 +80,7 @@ void BasicDelay::ProcessAtZeroDelay (int numSamples, float* samples) noexcept
         const int n = std::min (piece, numSamples - start);
         float* x = samples + start;
 
+        const int writeIndex = ring.WriteIndex();
         for (int j = 0; j < waiting; ++j)
         {
             const int slot = writeIndex + 1 + j;
@@ -123,12 +90,11 @@ void BasicDelay::ProcessAtZeroDelay (int numSamples, float* samples) noexcept
 
         // Only the last `length` samples of the piece stay in the ring.
         const int kept = std::min (n, length);
-        writeIndex = (writeIndex + n - kept) % length;
+        ring.Advance (n - kept);
         for (int i = n - kept; i < n; ++i)
         {
-            data[writeIndex] = x[i];
-            if (++writeIndex == length)
-                writeIndex = 0;
+            ring.Write (x[i]);
+            ring.Advance();
         }
         for (int i = 0; i < n; ++i)
             x[i] = x[i] + (history[i] - x[i]) * 0.0f;

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "dsp/DelayRing.h"
 #include "dsp/Smoother.h"
-
-#include <vector>
 
 /** A short single-channel ring buffer with a smoothed, fractional delay.
 
@@ -28,20 +27,17 @@ public:
     */
     void Reset() noexcept;
 
-    /** Delays numSamples samples in place. */
+    /** Delays numSamples (0 or more) samples in place. */
     void Process (int numSamples, float* samples) noexcept;
 
     /** Delay in samples. The owner sets its coefficient; glides between requested delays. */
     Smoother delay;
 
 private:
-    void ProcessSteady (int numSamples, float* samples) noexcept;
     void ProcessAtZeroDelay (int numSamples, float* samples) noexcept;
 
     static constexpr int maxLengthForWholeChunks = 64;
 
-    int length;
+    DelayRing ring;
     int requestedDelay;
-    int writeIndex = 0;
-    std::vector<float> buffer;
 };

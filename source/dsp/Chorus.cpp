@@ -1,5 +1,7 @@
 #include "dsp/Chorus.h"
 
+#include "dsp/DspAssert.h"
+
 #include <cmath>
 
 namespace
@@ -27,10 +29,8 @@ Chorus::Chorus (unsigned numChannels, float sampleRate)
     channels.reserve (numChannels);
     for (unsigned c = 0; c < numChannels; ++c)
     {
-        Smoother mix;
-        mix.current = 0.5f;
-        mix.target = 0.5f;
-        mix.coefficient = SmootherCoefficientSingle (0.002f, sampleRate);
+        Smoother mix (SmootherCoefficientSingle (0.002f, sampleRate));
+        mix.RestAt (0.5f);
 
         channels.push_back ({ WowDelay (rate, TapAMaxDelaySamples (baseA, sweep / kTapRateHz)),
                               WowDelay (rate, static_cast<int> (0.00666f * sampleRate * 2.0f)),
@@ -53,6 +53,7 @@ Chorus::Chorus (unsigned numChannels, float sampleRate)
 
 float Chorus::ProcessSingle (float x, int channel) noexcept
 {
+    LAMENTINE_ASSERT (channel >= 0 && static_cast<size_t> (channel) < channels.size());
     Channel& ch = channels[static_cast<size_t> (channel)];
     const float sum = ch.tapA.ProcessSingle (x) + ch.tapB.ProcessSingle (x);
     float wet = sum * 0.5f;

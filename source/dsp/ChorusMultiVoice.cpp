@@ -1,5 +1,6 @@
 #include "dsp/ChorusMultiVoice.h"
 
+#include "dsp/DspAssert.h"
 #include "dsp/InterpolatedRead.h"
 #include "dsp/ModulatedDelay.h"
 
@@ -27,19 +28,6 @@ inline uint32_t WildBit (const float* x) noexcept
     return (bits & 0x7fffffffu) > kLargestTameBits ? 1u : 0u;
 }
 
-bool Steady (const Smoother& s) noexcept { return s.current == s.target; }
-
-/** A voice gain resting at exactly 0: the voice adds y x 0 to the sum, which
-    changes nothing as long as y is finite.
-*/
-bool SilentGain (const Smoother& s) noexcept { return s.current == 0.0f && s.target == 0.0f; }
-
-/** n ticks of a smoother into out. */
-void TickInto (Smoother& s, float* out, int n) noexcept
-{
-    for (int k = 0; k < n; ++k)
-        out[k] = s.Tick();
-}
 } // namespace
 
 ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSize*/, float sampleRate, unsigned voiceCount)
@@ -48,14 +36,11 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSi
       activeVoices (voiceCount),
       voiceSampleRate (static_cast<int> (sampleRate))
 {
-    Smoother outputGain;
-    outputGain.current = 1.0f;
-    outputGain.target = 1.0f;
-    outputGain.coefficient = SmootherCoefficient (0.01f, static_cast<double> (sampleRate));
+    Smoother outputGain (SmootherCoefficient (0.01f, static_cast<double> (sampleRate)));
+    outputGain.RestAt (1.0f);
     outputGains.assign (numChannels, outputGain);
 
-    Smoother voiceGain;
-    voiceGain.coefficient = SmootherCoefficient (0.005f, static_cast<double> (sampleRate));
+    const Smoother voiceGain (SmootherCoefficient (0.005f, static_cast<double> (sampleRate)));
     voiceGains.assign (static_cast<size_t> (numChannels) * numVoices, voiceGain);
 
     const int rate = voiceSampleRate;
@@ -68,17 +53,16 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSi
     DelaySweep sweep = ModulatedDelay::MakeSweep (rate);
     if (baseDelay < length)
         sweep.delaySamples.SetTarget (static_cast<float> (baseDelay));
-    sweep.SetFrequencyHz (0.2f, rate);
+    sweep.lfo.SetFrequencyHz (0.2f, static_cast<float> (rate));
     sweep.depth.SetTarget (0.33f);
     sweep.delaySamples.coefficient = SmootherCoefficientSingle (0.1f, static_cast<float> (rate));
     sweeps.assign (static_cast<size_t> (numChannels) * numVoices, sweep);
 
-    rings.assign (static_cast<size_t> (numChannels) * static_cast<size_t> (length), 0.0f);
-    writeIndex.assign (numChannels, 0);
+    rings.assign (numChannels, DelayRing (length));
     samplesWritten.assign (numChannels, 0);
     lastWildSample.assign (numChannels, std::numeric_limits<int64_t>::min() / 2);
 
-    work.assign ((4 + 2 * static_cast<size_t> (numChannels)) * static_cast<size_t> (chunkLength) + numChannels + 8, 0.0f);
+    work.assign ((3 + 2 * static_cast<size_t> (numChannels)) * static_cast<size_t> (chunkLength) + numChannels + 8, 0.0f);
     tame.assign (numChannels, 0);
     handled.assign (numChannels, 0);
 
@@ -96,7 +80,7 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSi
 
 size_t ChorusMultiVoice::MemoryBytes() const noexcept
 {
-    return (rings.size() + work.size()) * sizeof (float);
+    return (rings.size() * static_cast<size_t> (length) + work.size()) * sizeof (float);
 }
 
 void ChorusMultiVoice::Process (float* const* channels, unsigned numSamples, unsigned channelCount) noexcept
@@ -115,24 +99,35 @@ void ChorusMultiVoice::Process (float* const* channels, unsigned numSamples, uns
         ProcessChunk (channels, count, offset, static_cast<int> (std::min (chunk, numSamples - offset)));
 }
 
-void ChorusMultiVoice::ProcessChunk (float* const* channels, unsigned count, unsigned offset, int n) noexcept
+ChorusMultiVoice::WorkSpace ChorusMultiVoice::Work() noexcept
 {
     const size_t chunk = static_cast<size_t> (chunkLength);
     float* delays = work.data();
-    float* reads[2] { delays + chunk, delays + 2 * chunk };
-    float* gains = delays + 3 * chunk;
-    float* sums = delays + 4 * chunk;                 // per channel
-    float* stales = sums + numChannels * chunk;       // per channel, chunk + 1 each
+    float* sums = delays + 3 * chunk;
+    return { delays, { delays + chunk, delays + 2 * chunk }, sums, sums + numChannels * chunk };
+}
 
+void ChorusMultiVoice::ProcessChunk (float* const* channels, unsigned count, unsigned offset, int n) noexcept
+{
+    const WorkSpace space = Work();
+    WriteRings (channels, count, offset, n, space);
+    AddVoices (count, n, space);
+    ApplyOutputGains (channels, count, offset, n, space);
+}
+
+void ChorusMultiVoice::WriteRings (float* const* channels, unsigned count, unsigned offset, int n,
+                                   const WorkSpace& space) noexcept
+{
     // Every channel's piece goes into its ring first, keeping what it
     // overwrites: a read of a delay under one sample touches the slot after
     // the one just written, which still holds its old sample at that point.
+    const size_t chunk = static_cast<size_t> (chunkLength);
     for (unsigned c = 0; c < count; ++c)
     {
         const float* io = channels[c] + offset;
         float* ring = Ring (c);
-        float* stale = stales + c * (chunk + 1);
-        const int w0 = writeIndex[c];
+        float* stale = space.stales + c * (chunk + 1);
+        const int w0 = rings[c].WriteIndex();
         tame[c] = StaysTame (c, io, n) ? 1 : 0;
         // stale[j] = the slot w0 + j (wrapped) for j = 1 .. n, in at most two runs.
         const int start = w0 + 1 < length ? w0 + 1 : 0;
@@ -143,13 +138,29 @@ void ChorusMultiVoice::ProcessChunk (float* const* channels, unsigned count, uns
         const int first = std::min (n, length - w0);
         std::memcpy (ring + w0, io, static_cast<size_t> (first) * sizeof (float));
         std::memcpy (ring, io + first, static_cast<size_t> (n - first) * sizeof (float));
-        std::fill (sums + c * chunk, sums + c * chunk + n, 0.0f);
+        std::fill (space.sums + c * chunk, space.sums + c * chunk + n, 0.0f);
     }
+}
 
-    const auto silent = [this] (unsigned c, unsigned v) noexcept {
-        return SilentGain (VoiceGain (c, v)) && tame[c] != 0 && Sweep (c, v).IsSteady();
-    };
+bool ChorusMultiVoice::IsSilent (unsigned c, unsigned v) const noexcept
+{
+    return VoiceGain (c, v).RestsAt (0.0f) && tame[c] != 0 && Sweep (c, v).IsSteady();
+}
 
+int ChorusMultiVoice::FindPartner (unsigned c, unsigned v, unsigned count) const noexcept
+{
+    // Channels driven alike (the usual case) share the voice's delays and the
+    // read positions that follow from them.
+    for (unsigned other = c + 1; other < count; ++other)
+        if (handled[other] == 0 && rings[other].WriteIndex() == rings[c].WriteIndex()
+            && Sweep (other, v).SameStateAs (Sweep (c, v)) && ! IsSilent (other, v))
+            return static_cast<int> (other);
+    return -1;
+}
+
+void ChorusMultiVoice::AddVoices (unsigned count, int n, const WorkSpace& space) noexcept
+{
+    const size_t chunk = static_cast<size_t> (chunkLength);
     for (unsigned v = 0; v < numVoices; ++v)
     {
         std::fill (handled.begin(), handled.end(), 0);
@@ -159,69 +170,47 @@ void ChorusMultiVoice::ProcessChunk (float* const* channels, unsigned count, uns
                 continue;
             handled[c] = 1;
             DelaySweep& sweep = Sweep (c, v);
-            if (silent (c, v))
+            if (IsSilent (c, v))
             {
+                // Nobody hears it, but it keeps its place in its cycle.
                 sweep.Skip (n);
-                VoiceGain (c, v).snapNext = false;
+                VoiceGain (c, v).Skip (n);
                 continue;
             }
 
-            // Channels driven alike (the usual case) share the voice's delays
-            // and the read positions that follow from them.
-            int partner = -1;
-            for (unsigned other = c + 1; other < count && partner < 0; ++other)
-                if (handled[other] == 0 && writeIndex[other] == writeIndex[c]
-                    && Sweep (other, v).SameStateAs (sweep) && ! silent (other, v))
-                    partner = static_cast<int> (other);
-
-            sweep.Render (delays, n, sweepDelays);
+            const int partner = FindPartner (c, v, count);
+            sweep.Render (space.delays, n, sweepDelays);
             if (partner >= 0)
             {
                 Sweep (static_cast<unsigned> (partner), v) = sweep;
                 handled[static_cast<size_t> (partner)] = 1;
             }
 
-            ReadVoice (c, partner, delays, stales, reads[0], reads[1], n);
-            AddVoice (VoiceGain (c, v), reads[0], sums + c * chunk, gains, n);
+            ReadVoice (c, partner, space.delays, space.stales, space.reads[0], space.reads[1], n);
+            AddVoice (VoiceGain (c, v), space.reads[0], space.sums + c * chunk, n);
             if (partner >= 0)
-                AddVoice (VoiceGain (static_cast<unsigned> (partner), v), reads[1], sums + static_cast<size_t> (partner) * chunk, gains, n);
+                AddVoice (VoiceGain (static_cast<unsigned> (partner), v), space.reads[1],
+                          space.sums + static_cast<size_t> (partner) * chunk, n);
         }
-    }
-
-    for (unsigned c = 0; c < count; ++c)
-    {
-        float* io = channels[c] + offset;
-        const float* sum = sums + c * chunk;
-        Smoother& outputGain = outputGains[c];
-        if (Steady (outputGain))
-        {
-            outputGain.snapNext = false;
-            const float g = outputGain.current;
-            for (int k = 0; k < n; ++k)
-                io[k] = g * sum[k];
-        }
-        else
-        {
-            for (int k = 0; k < n; ++k)
-                io[k] = outputGain.Tick() * sum[k];
-        }
-        writeIndex[c] = (writeIndex[c] + n) % length;
     }
 }
 
-void ChorusMultiVoice::AddVoice (Smoother& gain, const float* reads, float* sum, float* gains, int n) noexcept
+void ChorusMultiVoice::ApplyOutputGains (float* const* channels, unsigned count, unsigned offset, int n,
+                                         const WorkSpace& space) noexcept
 {
-    if (Steady (gain))
+    const size_t chunk = static_cast<size_t> (chunkLength);
+    for (unsigned c = 0; c < count; ++c)
     {
-        gain.snapNext = false;
-        const float g = gain.current;
-        for (int k = 0; k < n; ++k)
-            sum[k] = reads[k] * g + sum[k];
-        return;
+        float* io = channels[c] + offset;
+        const float* sum = space.sums + c * chunk;
+        outputGains[c].ForEachTick (n, [io, sum] (int k, float gain) noexcept { io[k] = gain * sum[k]; });
+        rings[c].Advance (n);
     }
-    TickInto (gain, gains, n);
-    for (int k = 0; k < n; ++k)
-        sum[k] = reads[k] * gains[k] + sum[k];
+}
+
+void ChorusMultiVoice::AddVoice (Smoother& gain, const float* reads, float* sum, int n) noexcept
+{
+    gain.ForEachTick (n, [reads, sum] (int k, float g) noexcept { sum[k] = reads[k] * g + sum[k]; });
 }
 
 bool ChorusMultiVoice::StaysTame (unsigned c, const float* input, int n) noexcept
@@ -248,7 +237,7 @@ void ChorusMultiVoice::ReadVoice (unsigned c, int partner, const float* delays, 
                                   float* readsA, float* readsB, int n) noexcept
 {
     const size_t chunk = static_cast<size_t> (chunkLength);
-    const int w0 = writeIndex[c];
+    const int w0 = rings[c].WriteIndex();
 
     // The read of sample k, as ModulatedDelay::ProcessSingle makes it right after
     // writing that sample: slots written later in this piece still hold their old value.
@@ -305,7 +294,7 @@ void ChorusMultiVoice::SetModFrequencyHz (unsigned v, float hz) noexcept
     if (v >= numVoices)
         return;
     for (unsigned c = 0; c < numChannels; ++c)
-        Sweep (c, v).SetFrequencyHz (hz, voiceSampleRate);
+        Sweep (c, v).lfo.SetFrequencyHz (hz, static_cast<float> (voiceSampleRate));
 }
 
 void ChorusMultiVoice::SetDepth (unsigned v, float percent) noexcept

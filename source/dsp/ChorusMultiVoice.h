@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DelayRing.h"
 #include "dsp/DelaySweep.h"
 #include "dsp/Kernels.h"
 #include "dsp/Smoother.h"
@@ -64,14 +65,35 @@ public:
 
 private:
     DelaySweep& Sweep (unsigned c, unsigned v) noexcept    { return sweeps[c * numVoices + v]; }
+    const DelaySweep& Sweep (unsigned c, unsigned v) const noexcept { return sweeps[c * numVoices + v]; }
     Smoother& VoiceGain (unsigned c, unsigned v) noexcept  { return voiceGains[c * numVoices + v]; }
-    float* Ring (unsigned c) noexcept                      { return rings.data() + static_cast<size_t> (c) * static_cast<size_t> (length); }
+    const Smoother& VoiceGain (unsigned c, unsigned v) const noexcept { return voiceGains[c * numVoices + v]; }
+    float* Ring (unsigned c) noexcept                      { return rings[c].Data(); }
+
+    /** Where a piece's work space lies: a voice's delays and its reads in up
+        to two channels, then per channel the sum and the slots the piece
+        overwrote.
+    */
+    struct WorkSpace
+    {
+        float* delays;
+        float* reads[2];
+        float* sums;     // chunkLength per channel
+        float* stales;   // chunkLength + 1 per channel
+    };
+    WorkSpace Work() noexcept;
 
     void ProcessChunk (float* const* channels, unsigned numChannels, unsigned offset, int numSamples) noexcept;
+    void WriteRings (float* const* channels, unsigned numChannels, unsigned offset, int numSamples, const WorkSpace&) noexcept;
+    void AddVoices (unsigned numChannels, int numSamples, const WorkSpace&) noexcept;
+    void ApplyOutputGains (float* const* channels, unsigned numChannels, unsigned offset, int numSamples,
+                           const WorkSpace&) noexcept;
+    bool IsSilent (unsigned c, unsigned v) const noexcept;
+    int FindPartner (unsigned c, unsigned v, unsigned numChannels) const noexcept;
     bool StaysTame (unsigned c, const float* input, int numSamples) noexcept;
     void ReadVoice (unsigned c, int partner, const float* delays, const float* stales, float* readsA, float* readsB,
                     int numSamples) noexcept;
-    static void AddVoice (Smoother& gain, const float* reads, float* sum, float* gains, int numSamples) noexcept;
+    static void AddVoice (Smoother& gain, const float* reads, float* sum, int numSamples) noexcept;
 
     unsigned numChannels;
     unsigned numVoices;
@@ -80,8 +102,7 @@ private:
     int length;       // ring length in samples: twice the longest delay a voice is built for
     int chunkLength;  // samples per piece of work: short enough that a piece never laps the ring
 
-    std::vector<float> rings;            // one ring per channel, shared by its voices
-    std::vector<int> writeIndex;         // per channel
+    std::vector<DelayRing> rings;        // one ring per channel, shared by its voices
     std::vector<int64_t> samplesWritten; // per channel, since construction
     std::vector<int64_t> lastWildSample; // per channel: when a sample that could overflow a read was written
 
@@ -89,9 +110,7 @@ private:
     std::vector<Smoother> voiceGains;    // same layout, 0 or 1
     std::vector<Smoother> outputGains;   // one per channel, glides to 1 / activeVoices
 
-    // Work space: a voice's delays, its reads in up to two channels and its
-    // gains, then per channel the sum and the slots the piece overwrote.
-    std::vector<float> work;
+    std::vector<float> work;             // laid out as WorkSpace says
     std::vector<char> tame, handled;   // per channel
     std::vector<unsigned char> groupsDone;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Kernels.h"
+#include "dsp/LfoPhase.h"
 #include "dsp/Smoother.h"
 
 /** The moving part of a ModulatedDelay: four smoothed settings and an LFO
@@ -18,12 +19,8 @@ struct DelaySweep
     Smoother delaySamples;   // base delay in samples
     Smoother shape;          // 0 .. 3, fractional values blend neighbouring shapes
     Smoother phaseOffset;    // cycles
-    double lfoPhase = 0.0;   // cycles, 0 <= phase < 1
-    double phaseIncrement = 0.0;
+    LfoPhase lfo;
     bool sweepFromZero = true;
-
-    /** phaseIncrement for an LFO rate, as 1 / (rate / hz) with the division in single precision. */
-    void SetFrequencyHz (float hz, int sampleRate) noexcept;
 
     /** Advances one sample and returns its modulated delay in samples. */
     float Next() noexcept;

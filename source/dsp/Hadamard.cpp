@@ -53,7 +53,7 @@ void Hadamard16 (float x0, float x1, float x2, float x3, float x4, float x5, flo
     float y[16];
     HadamardSignedSums16 (x, y);
     for (float& v : y)
-        v *= 0.25f;
+        v *= hadamard16Scale;
     y0 = y[0];   y1 = y[1];   y2 = y[2];   y3 = y[3];
     y4 = y[4];   y5 = y[5];   y6 = y[6];   y7 = y[7];
     y8 = y[8];   y9 = y[9];   y10 = y[10]; y11 = y[11];

@@ -24,7 +24,13 @@ void Hadamard4 (float x0, float x1, float x2, float x3,
 void Hadamard8 (float x0, float x1, float x2, float x3, float x4, float x5, float x6, float x7,
                 float& y0, float& y1, float& y2, float& y3, float& y4, float& y5, float& y6, float& y7);
 
-/** Scale 0.25. */
+/** Scale of the sixteen-point transform, 1 / sqrt(16): exact in binary, so
+    scaling the signed sums afterwards (HadamardSignedSums16) is the same
+    transform.
+*/
+constexpr float hadamard16Scale = 0.25f;
+
+/** Scale hadamard16Scale. */
 void Hadamard16 (float x0, float x1, float x2, float x3, float x4, float x5, float x6, float x7,
                  float x8, float x9, float x10, float x11, float x12, float x13, float x14, float x15,
                  float& y0, float& y1, float& y2, float& y3, float& y4, float& y5, float& y6, float& y7,

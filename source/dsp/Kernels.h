@@ -1,36 +1,20 @@
 #pragma once
 
-#include <array>
+#include "dsp/MoistVerbNetwork.h"
+#include "dsp/WaveShapes.h"
 
 /** The per-sample loops of the reverb, the chorus reads and the delay sweeps'
-    wave shapes, compiled once per instruction set from KernelBody.inc: the baseline (SSE2 on x86-64, NEON on
-    ARM; four samples side by side) and, where the processor has it, AVX2
-    (eight). Every variant gives the same bits.
+    wave shapes, compiled once per instruction set from KernelBody.inc: the
+    baseline (SSE2 on x86-64, NEON on ARM; four samples side by side) and,
+    where the processor has it, AVX2 (eight). Every variant gives the same bits.
 */
-
-/** The state of MoistVerb's sixteen lines as its sample loops see it. */
-struct MoistVerbNetwork
-{
-    static constexpr int numLines = 16;
-    // Most samples whose taps are read before any of them is fed.
-    static constexpr int maxSpan = 64;
-
-    float* rings = nullptr;                    // the sixteen rings back to back
-    std::array<int, numLines> starts {};       // where each ring begins
-    std::array<int, numLines> lengths {};      // ring lengths in samples
-    std::array<int, numLines> writeIndices {};
-    std::array<float, numLines> lengthsAsFloat {};
-    std::array<float, numLines> baseDelays {}; // whole samples
-    std::array<float, numLines> feedbackGains {};
-};
-
 namespace kernels
 {
 /** A span of the reverb: count samples (a multiple of the lanes, at most
-    maxSpan, and no more than the shortest line reaches back), every line's
-    taps first, then the mix and the feeds. scale[k] is the LFO value x depth
-    behind the reads of sample k; dry and wet hold each sample's gains; right
-    is null in mono.
+    MoistVerbDesign::maxSpan, and no more than the shortest line reaches
+    back), every line's taps first, then the mix and the feeds. scale[k] is
+    the LFO value x depth behind the reads of sample k; dry and wet hold each
+    sample's gains; right is null in mono.
 */
 using ReverbSpan = void (*) (MoistVerbNetwork&, const float* scale, const float* dry, const float* wet,
                              float* left, float* right, int count);
@@ -52,9 +36,8 @@ using RingReads = void (*) (const float* ringA, const float* ringB, int length, 
 /** What a steady DelaySweep's delays follow from, besides its phases. */
 struct SweepShape
 {
-    int a, b;            // the two wave shapes blended (b is unused when blend is 0)
-    float blend;         // share of shape b
-    float depth, base;   // depth fraction and base delay in samples
+    wave_shapes::ShapePair pair;   // the two wave shapes blended
+    float depth, base;             // depth fraction and base delay in samples
     bool sweepFromZero;
 };
 
@@ -83,12 +66,14 @@ Variant Baseline() noexcept;
 */
 void AllowAvx2 (bool allowed) noexcept;
 
+/** Whether this processor can run the AVX2 variant at all. */
+bool Avx2Available() noexcept;
+
 // The variants themselves.
 void ReverbSpanX4 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
 void RingReadsX4 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept;
+void SweepDelaysX4 (const SweepShape&, const float*, const float*, float*, int) noexcept;
 void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
 void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept;
-void SweepDelaysX4 (const SweepShape&, const float*, const float*, float*, int) noexcept;
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept;
-bool Avx2Available() noexcept;
 } // namespace kernels

@@ -7,6 +7,7 @@
 #include "dsp/Kernels.h"
 
 #include "dsp/Hadamard.h"
+#include "dsp/InterpolatedRead.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,7 @@ struct Ops8
 
 namespace kernels
 {
-// These two are built for the baseline themselves (a target attribute here
+// These are built for the baseline themselves (a target attribute here
 // would make them other versions of the declared functions); they only call
 // into the AVX2 code.
 void ReverbSpanX8 (MoistVerbNetwork& net, const float* scale, const float* dry, const float* wet,

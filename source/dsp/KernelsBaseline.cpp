@@ -5,6 +5,7 @@
 
 #include "dsp/Hadamard.h"
 #include "dsp/InterpolatedRead.h"
+#include "dsp/ScalarOps.h"
 #include "dsp/Vec4.h"
 
 #include <atomic>
@@ -16,14 +17,7 @@ namespace
 {
 #define LAMENTINE_KERNEL_TARGET
 
-struct Ops1
-{
-    using V = float;
-    using I = int32_t;
-    static constexpr int lanes = 1;
-    static float Load (const float* p) noexcept    { return *p; }
-    static void Store (float* p, float v) noexcept { *p = v; }
-};
+using Ops1 = ScalarOps;
 
 struct Ops4
 {
@@ -76,7 +70,7 @@ void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, flo
     for (size_t j = 0; j < MoistVerbNetwork::numLines; ++j)
     {
         const float base = net.baseDelays[j];
-        a[j] = ReadInterpolated (net.rings + net.starts[j], net.lengths[j], net.writeIndices[j], base - scale * base)
+        a[j] = ReadInterpolated (net.rings + net.starts[j], net.lengths[j], net.writeIndices[j], LineDelay (base, scale))
              * net.feedbackGains[j];
     }
     MixAndFeed<Ops1> (net, a, dry, wet, left, right);

@@ -1,14 +1,12 @@
 #include "dsp/ModulatedDelay.h"
 
-#include "dsp/InterpolatedRead.h"
+#include "dsp/DspAssert.h"
 
 namespace
 {
 Smoother MakeSmoother (float seconds, int sampleRate)
 {
-    Smoother s;
-    s.coefficient = SmootherCoefficientSingle (seconds, static_cast<float> (sampleRate));
-    return s;
+    return Smoother (SmootherCoefficientSingle (seconds, static_cast<float> (sampleRate)));
 }
 } // namespace
 
@@ -24,32 +22,33 @@ DelaySweep ModulatedDelay::MakeSweep (int rate)
 
 ModulatedDelay::ModulatedDelay (int rate, int maxDelaySamples)
     : sampleRate (rate),
-      length (maxDelaySamples < 1 ? 1 : 2 * maxDelaySamples),
-      buffer (static_cast<size_t> (length), 0.0f),
+      ring (DelayRing::LengthFor (maxDelaySamples)),
       sweep (MakeSweep (rate))
 {
 }
 
 float ModulatedDelay::ProcessSingle (float input) noexcept
 {
-    buffer[static_cast<size_t> (writeIndex)] = input;
-
-    const float m = sweep.Next();
-    currentDelay = m;
-
-    lastOutput = ReadInterpolated (buffer.data(), length, writeIndex, m);
-    if (++writeIndex == length)
-        writeIndex = 0;
+    ring.Write (input);
+    currentDelay = sweep.Next();
+    lastOutput = ring.Read (currentDelay);
+    ring.Advance();
     return lastOutput;
 }
 
 float ModulatedDelay::Peek() const noexcept
 {
-    return ReadInterpolated (buffer.data(), length, writeIndex, currentDelay);
+    return ring.Read (currentDelay);
+}
+
+void ModulatedDelay::SetDelaySamples (float samples) noexcept
+{
+    LAMENTINE_ASSERT (samples >= 0.0f && samples <= static_cast<float> (ring.Length()));
+    sweep.delaySamples.SetTarget (samples);
 }
 
 void ModulatedDelay::SetFrequencyHz (float hz) noexcept
 {
     frequencyHz = hz;
-    sweep.SetFrequencyHz (hz, sampleRate);
+    sweep.lfo.SetFrequencyHz (hz, static_cast<float> (sampleRate));
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "dsp/DelayRing.h"
 #include "dsp/DelaySweep.h"
 #include "dsp/Smoother.h"
-
-#include <vector>
 
 /** A single-channel ring buffer whose read position is swept by an LFO with
     four blendable wave shapes. One chorus voice per channel, and one line of
@@ -30,7 +29,7 @@ public:
     float Peek() const noexcept;
 
     /** Base delay in samples, 0 .. buffer length. Glides (0.035 s by default). */
-    void SetDelaySamples (float samples) noexcept    { sweep.delaySamples.SetTarget (samples); }
+    void SetDelaySamples (float samples) noexcept;
 
     /** Modulation depth as a fraction of the base delay, 0 .. 1. Glides over 0.05 s. */
     void SetDepth (float fraction) noexcept          { sweep.depth.SetTarget (fraction); }
@@ -55,7 +54,7 @@ public:
     Smoother& DelaySamplesSmoother() noexcept        { return sweep.delaySamples; }
 
     /** Buffer length in samples (twice the constructor's maxDelaySamples). */
-    int GetBufferLength() const noexcept             { return length; }
+    int GetBufferLength() const noexcept             { return ring.Length(); }
 
     /** LFO rate last set, in Hz (1 until set; the LFO itself only follows SetFrequencyHz). */
     float GetFrequencyHz() const noexcept            { return frequencyHz; }
@@ -76,11 +75,9 @@ public:
 
 private:
     int sampleRate;
-    int length;
-    std::vector<float> buffer;
+    DelayRing ring;
     DelaySweep sweep;
     float frequencyHz = 1.0f;
-    int writeIndex = 0;
     float lastOutput = 0.0f;
     float currentDelay = 0.0f;
 };

@@ -1,16 +1,14 @@
 #include "dsp/MoistVerb.h"
 
+#include "dsp/WaveShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
-/** Index of each line's length, in milliseconds, in the sequence of primes
-    2, 3, 5, 7, ... (index 0 is 2): 29, 31, 37, 59, 79, 83, 107, 113, 139,
-    223, 251, 257, 269, then the three short lines 3, 5 and 11.
-*/
-constexpr int kPrimeIndices[MoistVerb::numLines] { 9, 10, 11, 16, 21, 22, 27, 29, 33, 47, 53, 54, 56, 1, 2, 4 };
+using Design = MoistVerbDesign;
 
 constexpr int NthPrime (int index)
 {
@@ -31,29 +29,10 @@ constexpr int NthPrime (int index)
 
 static_assert (NthPrime (0) == 2 && NthPrime (9) == 29 && NthPrime (56) == 269, "prime table");
 
-constexpr float kLfoHz = 1.1f;
-constexpr float kDepth = 0.002f;   // the delay dips from its length down to 0.998 x it
-
 Smoother MakeGainSmoother (unsigned sampleRate)
 {
-    Smoother s;
-    s.coefficient = SmootherCoefficient (0.25f, static_cast<double> (sampleRate));
-    return s;
+    return Smoother (SmootherCoefficient (0.25f, static_cast<double> (sampleRate)));
 }
-
-/** n ticks of a smoother, written out. A smoother at its target gives its value n times. */
-void GainValues (Smoother& s, float* out, int n) noexcept
-{
-    if (s.current == s.target)
-    {
-        s.snapNext = false;
-        std::fill (out, out + n, s.current);
-        return;
-    }
-    for (int k = 0; k < n; ++k)
-        out[k] = s.Tick();
-}
-
 } // namespace
 
 MoistVerb::MoistVerb (unsigned rate, int channelCount)
@@ -66,7 +45,7 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
     float shortest = 0.0f;
     for (size_t j = 0; j < numLines; ++j)
     {
-        const float primeMs = static_cast<float> (NthPrime (kPrimeIndices[j]));
+        const float primeMs = static_cast<float> (NthPrime (Design::primeIndices[j]));
         delayLengths[j] = primeMs * static_cast<float> (sampleRate) / 1000.0f;
         const int base = static_cast<int> (delayLengths[j]);
         network.baseDelays[j] = static_cast<float> (base);
@@ -85,12 +64,12 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
     storage.assign (static_cast<size_t> (total), 0.0f);
     network.rings = storage.data();
 
-    phaseIncrement = 1.0 / static_cast<double> (static_cast<float> (sampleRate) / kLfoHz);
+    lfo.SetFrequencyHz (Design::lfoHz, static_cast<float> (sampleRate));
 
     // Reads reach at least 0.998 x base - 2 slots back (the second interpolation
     // tap may round up a slot), so the taps of that many samples can be read
     // before any of them is fed.
-    const int reach = static_cast<int> (shortest * (1.0f - kDepth)) - 3;
+    const int reach = static_cast<int> (shortest * (1.0f - Design::lfoDepth)) - 3;
     kernels::Variant variant = kernels::Widest();
     if (reach < variant.lanes)
         variant = kernels::Baseline();
@@ -141,19 +120,13 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
     for (int k = 0; k < n; ++k)
     {
         // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
-        float p = static_cast<float> (lfoPhase);
-        if (p >= 1.0f)
-            p -= 1.0f;
-        const float lfo = (std::sin (6.2831855f * p) + 1.0f) * 0.5f;
-        scale[k + 1] = lfo * kDepth;
-        lfoPhase += phaseIncrement;
-        if (lfoPhase >= 1.0)
-            lfoPhase -= 1.0;
+        scale[k + 1] = wave_shapes::Sine (lfo.WithOffset (0.0f)) * Design::lfoDepth;
+        lfo.Advance();
     }
     readScale = scale[n];
 
-    GainValues (dryGain, dry, n);
-    GainValues (wetGain, wet, n);
+    dryGain.Fill (dry, n);
+    wetGain.Fill (wet, n);
 
     // Several samples side by side, a span at a time, then one by one for the
     // rest (and for every sample where the shortest line is too short for spans).

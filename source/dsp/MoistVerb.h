@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dsp/Kernels.h"
+#include "dsp/LfoPhase.h"
+#include "dsp/MoistVerbDesign.h"
 #include "dsp/Smoother.h"
 
 #include <array>
@@ -14,8 +16,9 @@
     pitch wobble (0.2% of each length), are mixed in the feedback path by an
     orthonormal Hadamard matrix and scaled by per-line gains that set the
     decay time. Line 0 is fed from the left input, line 1 from the right and
-    the rest from the mid signal; the output mixes dry and wet through two
-    smoothed gains (0.25 s glide) that the owner sets.
+    the rest from the mid signal (MoistVerbDesign holds these tables); the
+    output mixes dry and wet through two smoothed gains (0.25 s glide) that
+    the owner sets.
 
     Each line behaves exactly like a ModulatedDelay built with that length,
     depth and rate and tapped with Peek before it is fed. Because all sixteen
@@ -28,7 +31,8 @@
 class MoistVerb
 {
 public:
-    static constexpr int numLines = MoistVerbNetwork::numLines;
+    using Design = MoistVerbDesign;
+    static constexpr int numLines = Design::numLines;
 
     /** @param sampleRate   samples per second
         @param numChannels  1 for mono, 2 or more for stereo (only channels 0 and 1 are used)
@@ -58,7 +62,7 @@ public:
     Smoother wetGain;
 
 private:
-    static constexpr int chunkLength = MoistVerbNetwork::maxSpan;
+    static constexpr int chunkLength = Design::maxSpan;
 
     void ProcessChunk (float* left, float* right, int numSamples) noexcept;
 
@@ -73,8 +77,7 @@ private:
     MoistVerbNetwork network;
 
     // The LFO all lines share.
-    double lfoPhase = 0.0;
-    double phaseIncrement = 0.0;
+    LfoPhase lfo;
     // LFO value x depth behind the reads of the next sample (each line is read
     // at the delay its last write used). Before the first sample a line reads at
     // delay 0, which base - 1 x base gives exactly.

@@ -1,41 +1,41 @@
 #include "dsp/WowDelay.h"
 
-#include "dsp/InterpolatedRead.h"
+#include "dsp/DspAssert.h"
+#include "dsp/TwoPi.h"
 
 #include <cmath>
 
 WowDelay::WowDelay (int rate, int maxDelaySamples)
     : sampleRate (rate),
-      length (maxDelaySamples < 1 ? 1 : 2 * maxDelaySamples),
-      buffer (static_cast<size_t> (length), 0.0f)
+      ring (DelayRing::LengthFor (maxDelaySamples)),
+      delay (SmootherCoefficientSingle (0.003f, static_cast<float> (rate)))
 {
-    delay.coefficient = SmootherCoefficientSingle (0.003f, static_cast<float> (rate));
 }
 
 float WowDelay::ProcessSingle (float input) noexcept
 {
-    buffer[static_cast<size_t> (writeIndex)] = input;
+    ring.Write (input);
 
-    const double p = lfoPhase;
-    lfoPhase = p + phaseIncrement;
-    if (lfoPhase >= 1.0)
-        lfoPhase -= 1.0;
+    // A raised cosine in double precision, from the single-precision 2 pi
+    // widened; the sweep starts at its minimum.
+    const double p = lfo.Advance();
+    const float value = static_cast<float> ((1.0 - std::cos (static_cast<double> (twoPi) * p)) / 2.0);
 
-    // 2 pi as the single-precision constant widened to double; the sweep starts at its minimum.
-    const float lfo = static_cast<float> ((1.0 - std::cos (6.2831854820251465 * p)) / 2.0);
-
-    // On the first sample SetTarget jumps (snapNext is still set) and Tick has nothing left to do.
-    delay.SetTarget (lfo * depthSamples + static_cast<float> (baseDelaySamples));
-    const float d = delay.Tick();
-
-    lastOutput = ReadInterpolated (buffer.data(), length, writeIndex, d);
-    if (++writeIndex == length)
-        writeIndex = 0;
+    // On the first sample SetTarget jumps (the smoother is still snapping) and Tick has nothing left to do.
+    delay.SetTarget (value * depthSamples + static_cast<float> (baseDelaySamples));
+    lastOutput = ring.Read (delay.Tick());
+    ring.Advance();
     return lastOutput;
+}
+
+void WowDelay::SetBaseDelaySamples (int samples) noexcept
+{
+    LAMENTINE_ASSERT (samples >= 0 && samples < ring.Length());
+    baseDelaySamples = samples;
 }
 
 void WowDelay::SetFrequencyHz (float hz) noexcept
 {
     frequencyHz = hz;
-    phaseIncrement = 1.0 / static_cast<double> (static_cast<float> (sampleRate) / hz);
+    lfo.SetFrequencyHz (hz, static_cast<float> (sampleRate));
 }

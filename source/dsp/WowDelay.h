@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dsp/DelayRing.h"
+#include "dsp/LfoPhase.h"
 #include "dsp/Smoother.h"
-
-#include <vector>
 
 /** A single-channel ring buffer whose read position is swept by a
     raised-cosine LFO above a fixed base delay. The taps of the two-tap Chorus.
@@ -25,7 +25,7 @@ public:
     void SetDepthSamples (float samples) noexcept      { depthSamples = samples; }
 
     /** Fixed part of the delay in samples; keep base + depth below the buffer length. */
-    void SetBaseDelaySamples (int samples) noexcept    { baseDelaySamples = samples; }
+    void SetBaseDelaySamples (int samples) noexcept;
 
     /** LFO rate in Hz. */
     void SetFrequencyHz (float hz) noexcept;
@@ -33,7 +33,7 @@ public:
     float GetFrequencyHz() const noexcept              { return frequencyHz; }
 
     /** Buffer length in samples (twice the constructor's maxDelaySamples). */
-    int GetBufferLength() const noexcept               { return length; }
+    int GetBufferLength() const noexcept               { return ring.Length(); }
 
     /** The value the last ProcessSingle returned. */
     float GetLastOutput() const noexcept               { return lastOutput; }
@@ -42,12 +42,9 @@ private:
     int sampleRate;
     float depthSamples = 0.0f;
     int baseDelaySamples = 0;
-    int length;
-    std::vector<float> buffer;
-    double lfoPhase = 0.0;
-    double phaseIncrement = 0.0;
+    DelayRing ring;
+    LfoPhase lfo;
     float frequencyHz = 1.0f;
-    int writeIndex = 0;
     float lastOutput = 0.0f;
-    Smoother delay; // its snapNext plays the part of "first sample"
+    Smoother delay; // snapping until the first sample: that sample starts on its delay
 };

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "skin/LayoutFileRecord.h"
+#include "skin/DroppedLayoutStore.h"
 
 #include <atomic>
-#include <memory>
 
 /** Per-instance state shared by the processor and its editor's layout. It belongs
     to the processor, so a dropped layout and a pending request survive closing
     and reopening the window. */
-class InstanceStorage
+class InstanceStorage : public DroppedLayoutStore
 {
 public:
-    /** The layout file last dropped onto this instance's editor; null until then.
-        Message thread only. */
-    std::unique_ptr<LayoutFileRecord> droppedLayout;
-
     /** Set by the editor's menu on the message thread; the next audio block
         clears it and serves it. Atomic because the two sides run on different
         threads without a lock. */

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/ParameterValues.h"
 
 #include <cmath>
 
@@ -18,22 +19,8 @@ void GLOAudioProcessor::serveRequests()
 void GLOAudioProcessor::resetParametersToDefaults()
 {
     for (auto* parameter : getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr)
-            continue;
-
-        const float value = ranged->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, ranged->getDefaultValue()));
-
-        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (parameter))
-            *f = value;
-        else if (auto* i = dynamic_cast<juce::AudioParameterInt*> (parameter))
-            *i = (int) value;
-        else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
-            *choice = (int) value;
-        else if (auto* b = dynamic_cast<juce::AudioParameterBool*> (parameter))
-            *b = value != 0.0f;
-    }
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            setPlainValue (*ranged, ranged->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, ranged->getDefaultValue())));
 }
 
 // A uniform double in [0, 1) from two 32-bit draws, low word first: the same

@@ -1,15 +1,6 @@
 #include "processor/Parameters.h"
 #include "processor/PluginProcessor.h"
 
-const std::array<const char*, 4> shapeNames { "SINE", "RAMP DOWN", "SQUARE", "RAMP UP" };
-
-const std::array<const char*, 16> parameterUnits {
-    "dB", "dB", "%", "voices",
-    "degrees", "%", "Hz", "shape",
-    "degrees", "%", "Hz", "shape",
-    "degrees", "%", "Hz", "shape",
-};
-
 juce::String shapeValueToText (float value, int /*maximumStringLength*/)
 {
     const auto index = static_cast<int> (value);
@@ -23,38 +14,51 @@ namespace
 // existing sessions were saved with.
 juce::ParameterID idFor (const juce::String& name) { return { name, 0 }; }
 
-juce::AudioParameterFloat* makeStepped (const juce::String& name, float min, float max, float def)
+juce::RangedAudioParameter* makeParameter (const ParameterInfo& info)
 {
-    // JUCE's (id, name, min, max, default) form gives a 0.01 step and a
-    // two-decimal text, which is exactly what every non-shape control shows.
-    return new juce::AudioParameterFloat (idFor (name), name, min, max, def);
+    const juce::String name (info.name);
+    switch (info.kind)
+    {
+        case ParameterInfo::Kind::integer:
+            return new juce::AudioParameterInt (idFor (name), name, (int) info.minimum, (int) info.maximum, (int) info.defaultValue);
+
+        case ParameterInfo::Kind::shape:
+            return new juce::AudioParameterFloat (idFor (name), name,
+                                                  juce::NormalisableRange<float> (info.minimum, info.maximum, 0.0f, 1.0f, false),
+                                                  info.defaultValue,
+                                                  juce::AudioParameterFloatAttributes().withStringFromValueFunction (shapeValueToText));
+
+        case ParameterInfo::Kind::continuous:
+        default:
+            // JUCE's (id, name, min, max, default) form gives a 0.01 step and a
+            // two-decimal text, which is exactly what every non-shape control shows.
+            return new juce::AudioParameterFloat (idFor (name), name, info.minimum, info.maximum, info.defaultValue);
+    }
 }
 
-juce::AudioParameterFloat* makeShape (const juce::String& name)
+template <typename Parameter>
+Parameter* add (GLOAudioProcessor& processor, int index)
 {
-    return new juce::AudioParameterFloat (idFor (name), name,
-                                          juce::NormalisableRange<float> (0.0f, 3.0f, 0.0f, 1.0f, false),
-                                          0.0f,
-                                          juce::AudioParameterFloatAttributes().withStringFromValueFunction (shapeValueToText));
+    auto* parameter = makeParameter (parameterDefinitions[(size_t) index]);
+    processor.addParameter (parameter);
+    return dynamic_cast<Parameter*> (parameter);
 }
 } // namespace
 
 void GLOAudioProcessor::createParameters()
 {
-    addParameter (dryParam = makeStepped ("Dry", -18.0f, 3.0f, -5.0f));
-    addParameter (wetParam = makeStepped ("Wet", -18.0f, 3.0f, -1.0f));
-    addParameter (mindParam = makeStepped ("Mind", 0.0f, 100.0f, 0.0f));
-    addParameter (voiceCountParam = new juce::AudioParameterInt (idFor ("Voice Count"), "Voice Count", 1, 3, 1));
+    using namespace parameter_index;
+    dryParam = add<juce::AudioParameterFloat> (*this, dry);
+    wetParam = add<juce::AudioParameterFloat> (*this, wet);
+    mindParam = add<juce::AudioParameterFloat> (*this, mind);
+    voiceCountParam = add<juce::AudioParameterInt> (*this, voiceCount);
 
     for (int v = 0; v < 3; ++v)
     {
-        const auto prefix = "Voice " + juce::String (v + 1);
-        const float phaseDefault = 90.0f * (float) v;
-        const float rateDefault = 0.1f * (float) v + 0.4f;
-
-        addParameter (phaseParams[v] = makeStepped (prefix + " Phase", 0.0f, 359.9f, phaseDefault));
-        addParameter (depthParams[v] = makeStepped (prefix + " Depth", 0.0f, 100.0f, 15.0f));
-        addParameter (rateParams[v] = makeStepped (prefix + " Rate", 0.01f, 1.0f, rateDefault));
-        addParameter (shapeParams[v] = makeShape (prefix + " Shape"));
+        const auto voice = (size_t) v;
+        phaseParams[voice] = add<juce::AudioParameterFloat> (*this, Phase (v));
+        depthParams[voice] = add<juce::AudioParameterFloat> (*this, Depth (v));
+        rateParams[voice] = add<juce::AudioParameterFloat> (*this, Rate (v));
+        shapeParams[voice] = add<juce::AudioParameterFloat> (*this, Shape (v));
     }
 }

@@ -2,20 +2,20 @@
 
 #include "processor/InstanceStorage.h"
 #include "processor/Parameters.h"
-#include "dsp/BasicDelay.h"
-#include "dsp/ChorusMultiVoice.h"
-#include "dsp/MoistVerb.h"
-#include "dsp/Smoother.h"
+#include "engine/ChainMapping.h"
+#include "engine/ProcessingChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
 #include <random>
-#include <vector>
 
 /** The plug-in instance: sixteen parameters, a chorus of up to three voices
-    feeding a sixteen-line reverb, mixed with the dry input at two levels in dB. */
+    feeding a sixteen-line reverb, mixed with the dry input at two levels in dB.
+    The sound itself is the format-free ProcessingChain; this class is what
+    JUCE's formats talk to: parameters, bus layouts, saved state, the menu's
+    requests and the editor. */
 class GLOAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -58,10 +58,8 @@ public:
         of ours. Safe on any bytes at all (see StatePersistence.cpp). */
     static std::unique_ptr<juce::XmlElement> readStateElement (const void* data, int sizeInBytes);
 
-    /** Longest ring-out the sound can have, in seconds: the reverb's 60 dB decay
-        at "Mind" 100 plus the chorus's longest delay. Hosts stop calling us this
-        long after the input ends, so a shorter figure would cut the tail. */
-    static constexpr double longestTailSeconds = 2.123 + 0.0666;
+    /** Longest ring-out the sound can have, in seconds (see chain_mapping). */
+    static constexpr double longestTailSeconds = chain_mapping::longestTailSeconds;
 
     // Non-owning: the AudioProcessor base owns the parameter objects.
     juce::AudioParameterFloat* dryParam = nullptr;
@@ -84,18 +82,9 @@ private:
     void resetParametersToDefaults();
     void randomizeParameters();
     double drawUniform();
-    void processChain (float* const* channels, int numChannels, int numSamples, bool active);
-    void setChainTargets (bool active);
+    ChainSettings readSettings() const;
 
-    std::array<Smoother, 2> dryGain, wetGain;
-    std::array<std::vector<float>, 2> dryCopy;
-    std::array<std::shared_ptr<BasicDelay>, 2> dryDelay;
-    std::shared_ptr<ChorusMultiVoice> chorus;
-    std::shared_ptr<MoistVerb> reverb;
-
-    // What prepareToPlay built the DSP for; a block is never asked to exceed it.
-    int preparedBlockSize = 0;
-    int preparedChannels = 0;
+    ProcessingChain chain;
 
     std::random_device randomDevice { "/dev/urandom" };
     std::mt19937 randomEngine;

@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/ParameterValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,12 @@ bool isSafeForXmlReader (const char* text, int length)
 juce::String attributeNameFor (const juce::AudioProcessorParameter& parameter)
 {
     return parameter.getName (50).replace (" ", "_");
+}
+
+/** Whole-number parameters are saved and read back as integers. */
+bool isWholeNumber (const juce::AudioProcessorParameter& parameter)
+{
+    return dynamic_cast<const juce::AudioParameterInt*> (&parameter) != nullptr;
 }
 } // namespace
 
@@ -100,20 +107,16 @@ void GLOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     for (auto* parameter : getParameters())
     {
-        const auto name = attributeNameFor (*parameter);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
 
-        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (parameter))
-        {
-            const double fallback = f->convertFrom0to1 (parameter->getDefaultValue());
-            const double value = state->getDoubleAttribute (name, fallback);
-            // JUCE reads "nan" and "inf" texts; a NaN would pass the range
-            // clamp and poison the audio, so a non-number means the default.
-            *f = (float) (std::isfinite (value) ? value : fallback);
-        }
-        else if (auto* i = dynamic_cast<juce::AudioParameterInt*> (parameter))
-        {
-            const int fallback = juce::roundToInt (i->convertFrom0to1 (parameter->getDefaultValue()));
-            *i = state->getIntAttribute (name, fallback);
-        }
+        const auto name = attributeNameFor (*parameter);
+        const double fallback = ranged->convertFrom0to1 (parameter->getDefaultValue());
+        const double value = isWholeNumber (*parameter) ? (double) state->getIntAttribute (name, juce::roundToInt (fallback))
+                                                        : state->getDoubleAttribute (name, fallback);
+        // JUCE reads "nan" and "inf" texts; a NaN would pass the range
+        // clamp and poison the audio, so a non-number means the default.
+        setPlainValue (*parameter, std::isfinite (value) ? value : fallback);
     }
 }

@@ -125,8 +125,8 @@ void readComponent (Layout& layout, const std::string& key, const json& value)
 }
 } // namespace
 
-Layout::Layout (std::shared_ptr<InstanceStorage> instanceStorage)
-    : storage (std::move (instanceStorage))
+Layout::Layout (std::shared_ptr<DroppedLayoutStore> store)
+    : storage (std::move (store))
 {
     readLayout (builtInText());
     startTimer (62);

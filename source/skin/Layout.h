@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/InstanceStorage.h"
+#include "skin/DroppedLayoutStore.h"
 #include "skin/signals/Signals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,7 +25,9 @@ class Layout : public juce::Timer
 public:
     using Rectangles = std::unordered_map<std::string, juce::Rectangle<int>>;
 
-    explicit Layout (std::shared_ptr<InstanceStorage> storage);
+    /** @param store  where a dropped layout file is remembered; shared with its
+                      owner, which may outlive this Layout */
+    explicit Layout (std::shared_ptr<DroppedLayoutStore> store);
     ~Layout() override;
 
     /** Replaces every table from a layout text; falls back to the built-in
@@ -49,7 +51,7 @@ public:
     /** Emitted after every (re)read, on the message thread. */
     Signals::Signal<void()> reloaded;
 
-    std::shared_ptr<InstanceStorage> storage;
+    std::shared_ptr<DroppedLayoutStore> storage;
     Rectangles bounds, hitboxes, hovers;
     std::unordered_map<std::string, std::unordered_map<std::string, std::string>> assets;
     std::unordered_map<std::string, int> constants;

@@ -17,7 +17,7 @@
 
 namespace
 {
-std::shared_ptr<InstanceStorage> storage;
+std::shared_ptr<DroppedLayoutStore> storage;
 Layout* layout = nullptr;
 fuzz::ReloadCounter* counter = nullptr;
 juce::File droppedFile;
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     static TemporaryFolder scratch ("lamentine-fuzz-drop");
     droppedFile = scratch.path().getChildFile ("dropped layout.json");
 
-    storage = std::make_shared<InstanceStorage>();
+    storage = std::make_shared<DroppedLayoutStore>();
     layout = new Layout (storage);
     layout->stopTimer(); // the watcher is driven by hand below
     counter = new fuzz::ReloadCounter();

@@ -46,7 +46,7 @@ inline LayoutTables tablesOf (const std::string& text)
 {
     static Layout* const other = []
     {
-        auto* layout = new Layout (std::make_shared<InstanceStorage>());
+        auto* layout = new Layout (std::make_shared<DroppedLayoutStore>());
         layout->stopTimer();
         return layout;
     }();

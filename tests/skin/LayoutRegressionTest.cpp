@@ -25,7 +25,7 @@ std::string nestedChildren (int depth)
 
 bool holdsBuiltIn (const Layout& layout)
 {
-    Layout reference { std::make_shared<InstanceStorage>() };
+    Layout reference { std::make_shared<DroppedLayoutStore>() };
     return layout.bounds == reference.bounds && layout.constants == reference.constants
         && layout.uiWidth == reference.uiWidth && layout.uiHeight == reference.uiHeight;
 }
@@ -33,14 +33,14 @@ bool holdsBuiltIn (const Layout& layout)
 
 TEST (LayoutRegressionTest, DeeplyNestedChildrenFallBackToTheBuiltInLayout)
 {
-    Layout layout { std::make_shared<InstanceStorage>() };
+    Layout layout { std::make_shared<DroppedLayoutStore>() };
     layout.readLayout (nestedChildren (20000));
     EXPECT_TRUE (holdsBuiltIn (layout));
 }
 
 TEST (LayoutRegressionTest, DeeplyNestedValuesAnywhereFallBackToo)
 {
-    Layout layout { std::make_shared<InstanceStorage>() };
+    Layout layout { std::make_shared<DroppedLayoutStore>() };
     const std::string deep = std::string (100000, '[') + std::string (100000, ']');
     layout.readLayout (R"({"Constants": {"UI WIDTH": 10, "UI HEIGHT": 20, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1, "X": )"
                        + deep + "}}");
@@ -53,7 +53,7 @@ TEST (LayoutRegressionTest, ADroppedDeepFileIsTakenButReadAsTheBuiltInLayout)
                           .getNonexistentChildFile ("lamentine-deep-layout", ".json", false);
     ASSERT_TRUE (file.replaceWithText (nestedChildren (20000)));
 
-    Layout layout { std::make_shared<InstanceStorage>() };
+    Layout layout { std::make_shared<DroppedLayoutStore>() };
     EXPECT_TRUE (layout.loadFromDroppedFiles ({ file.getFullPathName() }));
     EXPECT_TRUE (holdsBuiltIn (layout));
     file.deleteFile();
@@ -61,7 +61,7 @@ TEST (LayoutRegressionTest, ADroppedDeepFileIsTakenButReadAsTheBuiltInLayout)
 
 TEST (LayoutRegressionTest, ReasonableNestingStillReads)
 {
-    Layout layout { std::make_shared<InstanceStorage>() };
+    Layout layout { std::make_shared<DroppedLayoutStore>() };
     layout.readLayout (nestedChildren (30));
 
     std::string key = "a";

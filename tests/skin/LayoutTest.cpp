@@ -22,7 +22,7 @@ struct LayoutFixture : ::testing::Test
         layout.reloaded.connect (&counter, &ReloadCounter::reloaded);
     }
 
-    std::shared_ptr<InstanceStorage> storage = std::make_shared<InstanceStorage>();
+    std::shared_ptr<DroppedLayoutStore> storage = std::make_shared<DroppedLayoutStore>();
     Layout layout { storage };
     ReloadCounter counter;
 };
@@ -37,7 +37,7 @@ std::string builtInWith (const std::string& search, const std::string& replaceme
 
 void expectBuiltInTables (const Layout& layout)
 {
-    Layout reference { std::make_shared<InstanceStorage>() };
+    Layout reference { std::make_shared<DroppedLayoutStore>() };
     EXPECT_TRUE (layout.bounds == reference.bounds);
     EXPECT_TRUE (layout.hitboxes == reference.hitboxes);
     EXPECT_TRUE (layout.hovers == reference.hovers);

@@ -1,6 +1,7 @@
 #include "RenderJob.h"
 #include "WavChunks.h"
 
+#include "processor/ParameterValues.h"
 #include "processor/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -117,12 +118,7 @@ bool applySettings (GLOAudioProcessor& processor, const RenderOptions& options, 
         // The parameter's own assignment, as state restore uses it: clamped
         // and snapped to the step, and left alone when the value is already
         // there (so "Voice 1 Rate=0.4" keeps the exact default).
-        if (auto* f = dynamic_cast<juce::AudioParameterFloat*> (parameter))
-            *f = (float) *value;
-        else if (auto* i = dynamic_cast<juce::AudioParameterInt*> (parameter))
-            *i = (int) std::lround (*value);
-        else
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) *value));
+        setPlainValue (*parameter, *value);
     }
     return true;
 }
@@ -143,7 +139,7 @@ void listParameters (GLOAudioProcessor& processor, std::ostream& out)
         out << std::left << std::setw (16) << parameter->getName (100).toStdString()
             << "  " << std::setw (16) << (juce::String (range.start) + " .. " + juce::String (range.end)).toStdString()
             << "  default " << std::setw (6) << juce::String (defaultValue).toStdString()
-            << "  " << std::setw (8) << parameterUnits[(size_t) index]
+            << "  " << std::setw (8) << parameterDefinitions[(size_t) index].unit
             << "  " << parameter->getCurrentValueAsText().toStdString() << '\n';
     }
 }
