@@ -1,7 +1,5 @@
 #include "processor/PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
-
 GLOAudioProcessor::GLOAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -65,7 +63,7 @@ bool GLOAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* GLOAudioProcessor::createEditor()
 {
-    return new GLOAudioProcessorEditor (*this);
+    return createEditorFor (*this);
 }
 
 bool GLOAudioProcessor::hasEditor() const { return true; }

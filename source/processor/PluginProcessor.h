@@ -91,3 +91,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GLOAudioProcessor)
 };
+
+/** The window of a processor. Defined with the window (source/editor), so
+    that the processor never depends on the editor's code. */
+juce::AudioProcessorEditor* createEditorFor (GLOAudioProcessor&);

@@ -1,4 +1,5 @@
 #include "dsp/BasicDelay.h"
+#include "dsp/InterpolatedRead.h"
 #include "dsp/ModulatedDelay.h"
 #include "dsp/Smoother.h"
 #include "dsp/WowDelay.h"
@@ -157,6 +158,23 @@ TEST (BasicDelay, ResetKeepsOlderSamples)
     const float expected[8] { 16.0f, 17.0f, 18.0f, 19.0f, 20.0f, 0.0f, 0.0f, 0.0f };
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (after[static_cast<size_t> (i)], expected[i]) << "i = " << i;
+}
+
+TEST (InterpolatedRead, DelaysBeyondTheBufferGoRoundTheRing)
+{
+    // Slot i holds 10 x (i + 1): every read names the slots and the fraction it used.
+    const float ring[8] { 10.0f, 20.0f, 30.0f, 40.0f, 50.0f, 60.0f, 70.0f, 80.0f };
+    struct Case { int writeIndex; float delay; float expected; };
+    const Case cases[] = {
+        { 5, 2.0f, 40.0f },       // within the ring: slot 3
+        { 5, 10.0f, 40.0f },      // once round, the same slot
+        { 5, 18.5f, 35.0f },      // twice round and a half: slots 2 and 3
+        { 0, 25.0f, 80.0f },      // three times round from the first slot: slot 7
+        { 1, 16.75f, 12.5f },     // slots 0 and 1, a quarter of the way
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ReadInterpolated (ring, 8, c.writeIndex, c.delay), c.expected)
+            << "write index " << c.writeIndex << ", delay " << c.delay;
 }
 
 ModulatedDelay MakeStill (int base, float depth, bool sweepFromZero)
