@@ -35,5 +35,3 @@ BoringArea::BoringArea (juce::AudioProcessor::WrapperType type)
 }
 
 BoringArea::~BoringArea() = default;
-
-void BoringArea::paint (juce::Graphics&) {}

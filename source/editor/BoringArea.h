@@ -12,8 +12,6 @@ public:
     explicit BoringArea (juce::AudioProcessor::WrapperType wrapperType);
     ~BoringArea() override;
 
-    void paint (juce::Graphics&) override;
-
     /** "v1.00.55 " followed by the format's short name (empty when standalone). */
     static juce::String buildString (juce::AudioProcessor::WrapperType wrapperType);
 

@@ -179,8 +179,3 @@ void GLOAudioProcessorEditor::resized()
 {
     layout.applyTo (this, true, "");
 }
-
-void GLOAudioProcessorEditor::paint (juce::Graphics&) {}
-void GLOAudioProcessorEditor::paintOverChildren (juce::Graphics&) {}
-void GLOAudioProcessorEditor::mouseDrag (const juce::MouseEvent&) {}
-void GLOAudioProcessorEditor::mouseUp (const juce::MouseEvent&) {}
