@@ -21,6 +21,7 @@ const char* const usageText =
     "  --save-state FILE    write the state after rendering\n"
     "  --list               print the parameters: name, range, default, unit, value\n"
     "  --make-demo FILE     write a short synthesised phrase to render through it\n"
+    "  --version            print the renderer's version\n"
     "  --help               show this text\n";
 
 std::optional<double> parseNumber (const std::string& text)
@@ -57,6 +58,8 @@ std::optional<std::string> parseCommandLine (int argc, char** argv, RenderOption
 
         if (arg == "--help" || arg == "-h")
             options.help = true;
+        else if (arg == "--version")
+            options.version = true;
         else if (arg == "--list")
             options.list = true;
         else if (arg == "--bypass")
@@ -104,7 +107,7 @@ std::optional<std::string> parseCommandLine (int argc, char** argv, RenderOption
             positional.push_back (arg);
     }
 
-    if (options.help)
+    if (options.help || options.version)
         return std::nullopt;
 
     if (positional.size() > 2)
