@@ -122,7 +122,7 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
     addMouseListener (this, true);
 
     setSize (layout.uiWidth, layout.uiHeight);
-    startTimerHz (62);
+    startTimerHz (refreshRateHz);
 }
 
 GLOAudioProcessorEditor::~GLOAudioProcessorEditor()

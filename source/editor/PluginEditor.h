@@ -31,7 +31,7 @@ juce::String minToInfText (juce::String text);
 /** The plug-in window: a fixed picture of 729 x 751 pixels whose every child
     is placed by the layout description, with a readout of the knob last
     pointed at and a right-click menu. It keeps no copy of any value: knobs
-    poll their parameters, and a 62 Hz timer updates the rest. */
+    poll their parameters, and a timer (refreshRateHz) updates the rest. */
 class GLOAudioProcessorEditor : public juce::AudioProcessorEditor,
                                 public juce::Timer,
                                 public juce::Button::Listener,
@@ -74,6 +74,10 @@ public:
     };
 
     static constexpr int voiceButtonRadioGroup = 420;
+
+    /** How often the readout, the voice-count overlays and buttons follow the
+        parameters: about once per frame of a 60 Hz display. */
+    static constexpr int refreshRateHz = 62;
 
     GLOAudioProcessor& pluginProcessor;
     LookAndFeel_Gloamery lookAndFeel;

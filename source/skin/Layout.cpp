@@ -129,7 +129,7 @@ Layout::Layout (std::shared_ptr<InstanceStorage> instanceStorage)
     : storage (std::move (instanceStorage))
 {
     readLayout (builtInText());
-    startTimer (62);
+    startTimer (fileCheckIntervalMs);
 }
 
 Layout::~Layout() = default;
