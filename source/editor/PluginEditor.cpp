@@ -35,15 +35,15 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
     boringArea = std::make_shared<BoringArea> (pluginProcessor.wrapperType);
     boringArea->setComponentID ("Boring Area");
 
-    dryKnob = makeKnob (p.dryParam, -5.0f, 0.01f, "dB");
+    dryKnob = makeKnob (p.dryParam, ParameterDefaults::dry, 0.01f, "dB");
     addKnob (dryKnob, "Dry Knob", "Dry", false, 0);
     dryKnob->valueTextTransform = minToInfText;
 
-    wetKnob = makeKnob (p.wetParam, -1.0f, 0.01f, "dB");
+    wetKnob = makeKnob (p.wetParam, ParameterDefaults::wet, 0.01f, "dB");
     addKnob (wetKnob, "Wet Knob", "Wet", false, 0);
     wetKnob->valueTextTransform = minToInfText;
 
-    mindKnob = makeKnob (p.mindParam, 0.0f, 0.01f, "%");
+    mindKnob = makeKnob (p.mindParam, ParameterDefaults::mind, 0.01f, "%");
     addKnob (mindKnob, "Mind Knob", "Mind", false, 0);
 
     const juce::String degree (juce::CharPointer_UTF8 ("\xc2\xb0"));
@@ -54,16 +54,16 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
         const auto voice = "Voice " + juce::String (i + 1);
         const std::string voiceText = voice.toStdString();
 
-        depthKnobs[v] = makeKnob (p.depthParams[v], 15.0f, 0.01f, "%");
+        depthKnobs[v] = makeKnob (p.depthParams[v], ParameterDefaults::depth, 0.01f, "%");
         addKnob (depthKnobs[v], voice + " Depth Knob", voiceText + " Depth", false, 0);
 
-        phaseKnobs[v] = makeKnob (p.phaseParams[v], 90.0f * (float) i, 0.1f, degree);
+        phaseKnobs[v] = makeKnob (p.phaseParams[v], ParameterDefaults::phase (i), 0.1f, degree);
         addKnob (phaseKnobs[v], voice + " Phase Knob", voiceText + " Phase", false, 0);
 
-        rateKnobs[v] = makeKnob (p.rateParams[v], 0.4f + 0.1f * (float) i, 0.01f, "hz");
+        rateKnobs[v] = makeKnob (p.rateParams[v], ParameterDefaults::rate (i), 0.01f, "hz");
         addKnob (rateKnobs[v], voice + " Rate Knob", voiceText + " Rate", false, 0);
 
-        shapeKnobs[v] = makeKnob (p.shapeParams[v], 0.0f, 0.01f, {});
+        shapeKnobs[v] = makeKnob (p.shapeParams[v], ParameterDefaults::shape, 0.01f, {});
         addKnob (shapeKnobs[v], voice + " Shape Knob", voiceText + " Shape", true, i);
 
         const auto overlayPrefix = "overlay " + juce::String (i + 1);

@@ -34,27 +34,25 @@ juce::AudioParameterFloat* makeShape (const juce::String& name)
 {
     return new juce::AudioParameterFloat (idFor (name), name,
                                           juce::NormalisableRange<float> (0.0f, 3.0f, 0.0f, 1.0f, false),
-                                          0.0f,
+                                          ParameterDefaults::shape,
                                           juce::AudioParameterFloatAttributes().withStringFromValueFunction (shapeValueToText));
 }
 } // namespace
 
 void GLOAudioProcessor::createParameters()
 {
-    addParameter (dryParam = makeStepped ("Dry", -18.0f, 3.0f, -5.0f));
-    addParameter (wetParam = makeStepped ("Wet", -18.0f, 3.0f, -1.0f));
-    addParameter (mindParam = makeStepped ("Mind", 0.0f, 100.0f, 0.0f));
-    addParameter (voiceCountParam = new juce::AudioParameterInt (idFor ("Voice Count"), "Voice Count", 1, 3, 1));
+    addParameter (dryParam = makeStepped ("Dry", -18.0f, 3.0f, ParameterDefaults::dry));
+    addParameter (wetParam = makeStepped ("Wet", -18.0f, 3.0f, ParameterDefaults::wet));
+    addParameter (mindParam = makeStepped ("Mind", 0.0f, 100.0f, ParameterDefaults::mind));
+    addParameter (voiceCountParam = new juce::AudioParameterInt (idFor ("Voice Count"), "Voice Count", 1, 3,
+                                                                 ParameterDefaults::voiceCount));
 
     for (int v = 0; v < 3; ++v)
     {
         const auto prefix = "Voice " + juce::String (v + 1);
-        const float phaseDefault = 90.0f * (float) v;
-        const float rateDefault = 0.1f * (float) v + 0.4f;
-
-        addParameter (phaseParams[v] = makeStepped (prefix + " Phase", 0.0f, 359.9f, phaseDefault));
-        addParameter (depthParams[v] = makeStepped (prefix + " Depth", 0.0f, 100.0f, 15.0f));
-        addParameter (rateParams[v] = makeStepped (prefix + " Rate", 0.01f, 1.0f, rateDefault));
+        addParameter (phaseParams[v] = makeStepped (prefix + " Phase", 0.0f, 359.9f, ParameterDefaults::phase (v)));
+        addParameter (depthParams[v] = makeStepped (prefix + " Depth", 0.0f, 100.0f, ParameterDefaults::depth));
+        addParameter (rateParams[v] = makeStepped (prefix + " Rate", 0.01f, 1.0f, ParameterDefaults::rate (v)));
         addParameter (shapeParams[v] = makeShape (prefix + " Shape"));
     }
 }

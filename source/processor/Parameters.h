@@ -19,3 +19,21 @@ extern const std::array<const char*, 16> parameterUnits;
 
 /** Number of parameters the processor publishes. */
 constexpr int numParameters = 16;
+
+/** Each parameter's default in its own unit, exactly as the parameter is made
+    with it. JUCE keeps a default only normalised and snapped to the step, and
+    that does not always give back the same float (a Rate of 0.4 comes back as
+    0.39999998): whatever needs the plain value reads it here. */
+namespace ParameterDefaults
+{
+constexpr float dry = -5.0f;
+constexpr float wet = -1.0f;
+constexpr float mind = 0.0f;
+constexpr int voiceCount = 1;
+constexpr float depth = 15.0f;
+constexpr float shape = 0.0f;
+
+/** Voices 0, 1, 2 start a quarter cycle apart and sweep a tenth of a hertz apart. */
+constexpr float phase (int voiceIndex) { return 90.0f * (float) voiceIndex; }
+constexpr float rate (int voiceIndex) { return 0.1f * (float) voiceIndex + 0.4f; }
+} // namespace ParameterDefaults
