@@ -98,6 +98,16 @@ public:
     std::unordered_map<std::string, juce::Rectangle<int>> hoverAreas;
 
 private:
+    // The constructor's steps, each adding its children on top of the last.
+    void addBackground();
+    void addLevelKnobs();
+    void addVoiceControls (int voiceIndex);
+    void addVoiceCountOverlays (int voiceCount);
+    void addVoiceButtons (int voiceCount);
+    void addWaveShapeDraw();
+    void addReadout();
+    void addBoringArea();
+
     void addKnob (const std::shared_ptr<TextureKnob>& knob, const juce::String& componentId,
                   std::string readoutText, bool isShape, int voiceIndex);
     std::shared_ptr<TextureKnob> makeKnob (juce::AudioParameterFloat* parameter, float doubleClickValue, float interval,
