@@ -42,8 +42,8 @@ struct NoiseSource
     int position = 0;
 };
 
-/** Every part of the sound on, as the robustness tests have it, but at the
-    depth of 60 % the published figures were measured at. */
+/** Everything on as the robustness tests have it, but each voice at the
+    60 % depth the published figures were measured at. */
 constexpr float everythingOnDepth = 60.0f;
 
 inline std::unique_ptr<GLOAudioProcessor> makeProcessor (bool everythingOn)
