@@ -6,7 +6,6 @@
 //     lamentine-bench [--rounds=N] [--render-seconds=S] [--summary-only] [--baseline-vectors]
 //                     [Google Benchmark flags]
 
-#include "AllocationCounter.h"
 #include "Rounds.h"
 
 #include <benchmark/benchmark.h>
@@ -15,24 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
-
-std::atomic<bool> AllocationCounter::counting { false };
-std::atomic<std::size_t> AllocationCounter::bytes { 0 };
-
-void* operator new (std::size_t size)
-{
-    if (AllocationCounter::counting.load (std::memory_order_relaxed))
-        AllocationCounter::bytes += size;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 
 int main (int argc, char** argv)
 {

@@ -4,6 +4,8 @@
 // that switch every part of the sound on, a prepared processor, and a noise
 // source that replays one second of stereo input block by block.
 
+#include "HostSimulation.h"
+
 #include "processor/PluginProcessor.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -40,31 +42,15 @@ struct NoiseSource
     int position = 0;
 };
 
-inline void setParameter (juce::RangedAudioParameter* parameter, float value)
-{
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-/** Three voices with distinct rates and blended shapes, and "Mind" at 100. */
-inline void setEverythingOn (GLOAudioProcessor& p)
-{
-    setParameter (p.voiceCountParam, 3.0f);
-    setParameter (p.mindParam, 100.0f);
-    const float rates[] = { 0.23f, 0.61f, 0.97f };
-    const float shapes[] = { 0.5f, 1.7f, 2.9f };
-    for (size_t v = 0; v < 3; ++v)
-    {
-        setParameter (p.rateParams[v], rates[v]);
-        setParameter (p.shapeParams[v], shapes[v]);
-        setParameter (p.depthParams[v], 60.0f);
-    }
-}
+/** Everything on as the robustness tests have it, but each voice at the
+    60 % depth the published figures were measured at. */
+constexpr float everythingOnDepth = 60.0f;
 
 inline std::unique_ptr<GLOAudioProcessor> makeProcessor (bool everythingOn)
 {
     auto p = std::make_unique<GLOAudioProcessor>();
     if (everythingOn)
-        setEverythingOn (*p);
+        robustness::everythingOn (*p, everythingOnDepth);
     p->setRateAndBufferSizeDetails (sampleRate, blockSize);
     p->prepareToPlay (sampleRate, blockSize);
     return p;

@@ -2,7 +2,7 @@
 // of JUCE's own chorus and reverb on the same buffers. Each benchmark runs on
 // its own; Rounds.cpp compares them in alternation.
 
-#include "AllocationCounter.h"
+#include "AudioThreadHooks.h"
 #include "BenchSetup.h"
 
 #include <benchmark/benchmark.h>
@@ -97,9 +97,9 @@ void BM_PreparedMemory (benchmark::State& state)
     for (auto _ : state)
     {
         GLOAudioProcessor processor;
-        AllocationCounter::start();
+        audiothread::start();
         processor.prepareToPlay ((double) state.range (0), blockSize);
-        bytes = AllocationCounter::stop();
+        bytes = audiothread::stop().newBytes;
     }
     state.counters["MiB"] = (double) bytes / (1024.0 * 1024.0);
 }

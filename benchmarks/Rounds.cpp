@@ -1,6 +1,6 @@
 #include "Rounds.h"
 
-#include "AllocationCounter.h"
+#include "AudioThreadHooks.h"
 #include "BenchSetup.h"
 
 #include "dsp/Kernels.h"
@@ -87,9 +87,9 @@ BlockTimes renderAndTimeBlocks (Contender& contender, double seconds)
 double preparedMebibytes (double rate)
 {
     GLOAudioProcessor processor;
-    AllocationCounter::start();
+    audiothread::start();
     processor.prepareToPlay (rate, blockSize);
-    return (double) AllocationCounter::stop() / (1024.0 * 1024.0);
+    return (double) audiothread::stop().newBytes / (1024.0 * 1024.0);
 }
 } // namespace
 

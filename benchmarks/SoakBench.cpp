@@ -7,8 +7,8 @@
 //
 //   lamentine-soak [--minutes N] [--rate HZ] [--block SAMPLES]
 
-#include "robustness/HostSimulation.h"
-#include "support/MemoryUse.h"
+#include "HostSimulation.h"
+#include "MemoryUse.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,7 @@
 #include "editor/BoringArea.h"
 
+#include "Version.h"
+
 namespace
 {
 juce::String formatName (juce::AudioProcessor::WrapperType type)
@@ -18,7 +20,9 @@ juce::String formatName (juce::AudioProcessor::WrapperType type)
 
 juce::String BoringArea::buildString (juce::AudioProcessor::WrapperType type)
 {
-    return "v" + juce::String (1) + "." + juce::String (0) + juce::String (0) + "." + juce::String (55) + " " + formatName (type);
+    // The minor number always shows two digits: 1.0.55 reads "v1.00.55".
+    return "v" + juce::String (versionMajor) + "." + juce::String (versionMinor).paddedLeft ('0', 2) + "."
+           + juce::String (versionPatch) + " " + formatName (type);
 }
 
 BoringArea::BoringArea (juce::AudioProcessor::WrapperType type)
@@ -35,5 +39,3 @@ BoringArea::BoringArea (juce::AudioProcessor::WrapperType type)
 }
 
 BoringArea::~BoringArea() = default;
-
-void BoringArea::paint (juce::Graphics&) {}

@@ -12,9 +12,8 @@ public:
     explicit BoringArea (juce::AudioProcessor::WrapperType wrapperType);
     ~BoringArea() override;
 
-    void paint (juce::Graphics&) override;
-
-    /** "v1.00.55 " followed by the format's short name (empty when standalone). */
+    /** "v" and the version with its minor number in two digits ("v1.00.55 "
+        for 1.0.55), followed by the format's short name (empty when standalone). */
     static juce::String buildString (juce::AudioProcessor::WrapperType wrapperType);
 
     juce::Font bannerFont;

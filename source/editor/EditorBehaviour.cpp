@@ -132,9 +132,6 @@ void GLOAudioProcessorEditor::filesDropped (const juce::StringArray& files, int,
     layout.loadFromDroppedFiles (files);
 }
 
-void GLOAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int) {}
-void GLOAudioProcessorEditor::fileDragExit (const juce::StringArray&) {}
-
 void GLOAudioProcessorEditor::onLayoutReloaded()
 {
     readoutFont.setHeight ((float) layout.getConstant ("READOUT FONT SIZE"));

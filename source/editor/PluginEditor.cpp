@@ -7,6 +7,17 @@
 #include <cctype>
 #include <cmath>
 
+namespace
+{
+/** The plain default a parameter was created with: what a double-click
+    returns its knob to. (JUCE's normalised default does not convert back
+    exactly: 0.4 comes back as 0.39999998.) */
+float defaultOf (int index)
+{
+    return parameterDefinitions[(size_t) index].defaultValue;
+}
+} // namespace
+
 juce::String minToInfText (juce::String text)
 {
     return text == "-18.00" ? juce::String ("-inf ") : text;
@@ -20,67 +31,91 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
     readPreference ("FIRSTLAUNCH", firstLaunch);
 
     setResizable (false, false);
-
-    hoverAreas.clear();
-    for (const auto& [key, area] : layout.hovers)
-        hoverAreas[key] = area;
-
+    hoverAreas = layout.hovers;
     layout.reloaded.connect (this, &GLOAudioProcessorEditor::onLayoutReloaded);
 
+    // The children in drawing order, bottom to top.
+    const int count = roundedVoiceCount();
+    addBackground();
+    addLevelKnobs();
+    for (int i = 0; i < 3; ++i)
+        addVoiceControls (i);
+    addVoiceCountOverlays (count);
+    addVoiceButtons (count);
+    addWaveShapeDraw();
+    addReadout();
+    addBoringArea();
+
+    // A press anywhere in the window reaches mouseDown, for the menu.
+    addMouseListener (this, true);
+
+    setSize (layout.uiWidth, layout.uiHeight);
+    startTimerHz (refreshRateHz);
+}
+
+void GLOAudioProcessorEditor::addBackground()
+{
     background = std::make_unique<juce::ImageComponent>();
     background->setImage (juce::ImageCache::getFromMemory (BinaryData::background_png, BinaryData::background_pngSize));
     background->setComponentID ("Background");
     addAndMakeVisible (*background, 0);
+}
 
-    boringArea = std::make_shared<BoringArea> (pluginProcessor.wrapperType);
-    boringArea->setComponentID ("Boring Area");
+void GLOAudioProcessorEditor::addLevelKnobs()
+{
+    auto& p = pluginProcessor;
 
-    dryKnob = makeKnob (p.dryParam, -5.0f, 0.01f, "dB");
+    dryKnob = makeKnob (p.dryParam, defaultOf (parameter_index::dry), 0.01f, "dB");
     addKnob (dryKnob, "Dry Knob", "Dry", false, 0);
     dryKnob->valueTextTransform = minToInfText;
 
-    wetKnob = makeKnob (p.wetParam, -1.0f, 0.01f, "dB");
+    wetKnob = makeKnob (p.wetParam, defaultOf (parameter_index::wet), 0.01f, "dB");
     addKnob (wetKnob, "Wet Knob", "Wet", false, 0);
     wetKnob->valueTextTransform = minToInfText;
 
-    mindKnob = makeKnob (p.mindParam, 0.0f, 0.01f, "%");
+    mindKnob = makeKnob (p.mindParam, defaultOf (parameter_index::mind), 0.01f, "%");
     addKnob (mindKnob, "Mind Knob", "Mind", false, 0);
+}
 
+void GLOAudioProcessorEditor::addVoiceControls (int i)
+{
+    auto& p = pluginProcessor;
+    const auto v = (size_t) i;
+    const auto voice = "Voice " + juce::String (i + 1);
+    const std::string voiceText = voice.toStdString();
     const juce::String degree (juce::CharPointer_UTF8 ("\xc2\xb0"));
 
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto v = (size_t) i;
-        const auto voice = "Voice " + juce::String (i + 1);
-        const std::string voiceText = voice.toStdString();
+    depthKnobs[v] = makeKnob (p.depthParams[v], defaultOf (parameter_index::Depth (i)), 0.01f, "%");
+    addKnob (depthKnobs[v], voice + " Depth Knob", voiceText + " Depth", false, 0);
 
-        depthKnobs[v] = makeKnob (p.depthParams[v], 15.0f, 0.01f, "%");
-        addKnob (depthKnobs[v], voice + " Depth Knob", voiceText + " Depth", false, 0);
+    phaseKnobs[v] = makeKnob (p.phaseParams[v], defaultOf (parameter_index::Phase (i)), 0.1f, degree);
+    addKnob (phaseKnobs[v], voice + " Phase Knob", voiceText + " Phase", false, 0);
 
-        phaseKnobs[v] = makeKnob (p.phaseParams[v], 90.0f * (float) i, 0.1f, degree);
-        addKnob (phaseKnobs[v], voice + " Phase Knob", voiceText + " Phase", false, 0);
+    rateKnobs[v] = makeKnob (p.rateParams[v], defaultOf (parameter_index::Rate (i)), 0.01f, "hz");
+    addKnob (rateKnobs[v], voice + " Rate Knob", voiceText + " Rate", false, 0);
 
-        rateKnobs[v] = makeKnob (p.rateParams[v], 0.4f + 0.1f * (float) i, 0.01f, "hz");
-        addKnob (rateKnobs[v], voice + " Rate Knob", voiceText + " Rate", false, 0);
+    shapeKnobs[v] = makeKnob (p.shapeParams[v], defaultOf (parameter_index::Shape (i)), 0.01f, {});
+    addKnob (shapeKnobs[v], voice + " Shape Knob", voiceText + " Shape", true, i);
 
-        shapeKnobs[v] = makeKnob (p.shapeParams[v], 0.0f, 0.01f, {});
-        addKnob (shapeKnobs[v], voice + " Shape Knob", voiceText + " Shape", true, i);
+    const auto overlayPrefix = "overlay " + juce::String (i + 1);
+    depthOverlays[v] = makeOverlay (overlayPrefix + " depth", overlayPrefix + " depth");
+    phaseOverlays[v] = makeOverlay (overlayPrefix + " phase", overlayPrefix + " phase");
+    shapeOverlays[v] = makeOverlay (overlayPrefix + " shape", overlayPrefix + " shape");
+    rateOverlays[v] = makeOverlay (overlayPrefix + " rate", overlayPrefix + " rate");
+}
 
-        const auto overlayPrefix = "overlay " + juce::String (i + 1);
-        depthOverlays[v] = makeOverlay (overlayPrefix + " depth", overlayPrefix + " depth");
-        phaseOverlays[v] = makeOverlay (overlayPrefix + " phase", overlayPrefix + " phase");
-        shapeOverlays[v] = makeOverlay (overlayPrefix + " shape", overlayPrefix + " shape");
-        rateOverlays[v] = makeOverlay (overlayPrefix + " rate", overlayPrefix + " rate");
-    }
-
+void GLOAudioProcessorEditor::addVoiceCountOverlays (int count)
+{
     dryOverlay = makeOverlay ("Dry Overlay", "Dry Overlay");
     voice1OverlayX = makeOverlay ("Voice2 X", "Voice1 Overlay X");
     voice2OverlayX = makeOverlay ("Voice3 X", "Voice2 Overlay X");
 
-    const int count = roundedVoiceCount();
     voice1OverlayX->setVisible (count == 1);
     voice2OverlayX->setVisible (count == 2);
+}
 
+void GLOAudioProcessorEditor::addVoiceButtons (int count)
+{
     for (int n = 1; n <= 3; ++n)
     {
         const auto name = "Voices " + std::to_string (n) + " Button";
@@ -93,12 +128,18 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
         button.setToggleState (n == count, juce::dontSendNotification);
         addAndMakeVisible (button, -1);
     }
+}
 
+void GLOAudioProcessorEditor::addWaveShapeDraw()
+{
     waveShapeDraw = std::make_unique<WaveShapeDraw>();
     waveShapeDraw->setComponentID ("WaveShapeDraw");
     addAndMakeVisible (*waveShapeDraw, -1);
     waveShapeDraw->setVisible (false);
+}
 
+void GLOAudioProcessorEditor::addReadout()
+{
     readoutFont = juce::Font (juce::Typeface::createSystemTypefaceFor (BinaryData::InterUIBold_otf, (size_t) BinaryData::InterUIBold_otfSize));
     readoutFont.setHeight ((float) layout.getConstant ("READOUT FONT SIZE"));
     readoutFont.setBold (true);
@@ -115,14 +156,13 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
         (*label)->setComponentID (id);
         addAndMakeVisible (**label, -1);
     }
+}
 
+void GLOAudioProcessorEditor::addBoringArea()
+{
+    boringArea = std::make_shared<BoringArea> (pluginProcessor.wrapperType);
+    boringArea->setComponentID ("Boring Area");
     addAndMakeVisible (*boringArea, -1);
-
-    // A press anywhere in the window reaches mouseDown, for the menu.
-    addMouseListener (this, true);
-
-    setSize (layout.uiWidth, layout.uiHeight);
-    startTimerHz (62);
 }
 
 GLOAudioProcessorEditor::~GLOAudioProcessorEditor()
@@ -179,8 +219,3 @@ void GLOAudioProcessorEditor::resized()
 {
     layout.applyTo (this, true, "");
 }
-
-void GLOAudioProcessorEditor::paint (juce::Graphics&) {}
-void GLOAudioProcessorEditor::paintOverChildren (juce::Graphics&) {}
-void GLOAudioProcessorEditor::mouseDrag (const juce::MouseEvent&) {}
-void GLOAudioProcessorEditor::mouseUp (const juce::MouseEvent&) {}

@@ -31,7 +31,7 @@ juce::String minToInfText (juce::String text);
 /** The plug-in window: a fixed picture of 729 x 751 pixels whose every child
     is placed by the layout description, with a readout of the knob last
     pointed at and a right-click menu. It keeps no copy of any value: knobs
-    poll their parameters, and a 62 Hz timer updates the rest. */
+    poll their parameters, and a timer (refreshRateHz) updates the rest. */
 class GLOAudioProcessorEditor : public juce::AudioProcessorEditor,
                                 public juce::Timer,
                                 public juce::Button::Listener,
@@ -43,18 +43,12 @@ public:
     ~GLOAudioProcessorEditor() override;
 
     void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void paint (juce::Graphics&) override;
-    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
 
     void timerCallback() override;
     void buttonClicked (juce::Button*) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
-    void fileDragExit (const juce::StringArray& files) override;
 
     /** Slot for the layout's `reloaded` signal. */
     void onLayoutReloaded();
@@ -81,6 +75,10 @@ public:
 
     static constexpr int voiceButtonRadioGroup = 420;
 
+    /** How often the readout, the voice-count overlays and buttons follow the
+        parameters: about once per frame of a 60 Hz display. */
+    static constexpr int refreshRateHz = 62;
+
     GLOAudioProcessor& pluginProcessor;
     LookAndFeel_Gloamery lookAndFeel;
     Layout layout;
@@ -100,6 +98,16 @@ public:
     std::unordered_map<std::string, juce::Rectangle<int>> hoverAreas;
 
 private:
+    // The constructor's steps, each adding its children on top of the last.
+    void addBackground();
+    void addLevelKnobs();
+    void addVoiceControls (int voiceIndex);
+    void addVoiceCountOverlays (int voiceCount);
+    void addVoiceButtons (int voiceCount);
+    void addWaveShapeDraw();
+    void addReadout();
+    void addBoringArea();
+
     void addKnob (const std::shared_ptr<TextureKnob>& knob, const juce::String& componentId,
                   std::string readoutText, bool isShape, int voiceIndex);
     std::shared_ptr<TextureKnob> makeKnob (juce::AudioParameterFloat* parameter, float doubleClickValue, float interval,

@@ -17,7 +17,7 @@ GLOKnob::GLOKnob (juce::AudioParameterFloat* p, float doubleClick, float interva
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     setSliderStyle (juce::Slider::RotaryVerticalDrag);
     setSliderSnapsToMousePosition (false);
-    startTimer (62);
+    startTimer (pollIntervalMs);
 }
 
 GLOKnob::~GLOKnob() = default;

@@ -6,7 +6,7 @@
 
 /** A rotary knob bound to one float parameter. It writes the parameter only
     while the user handles it (drag inside a change gesture, or double-click),
-    and otherwise follows the parameter by polling it 16 times a second, so
+    and otherwise follows the parameter by polling it (pollIntervalMs), so
     host automation moves it without a listener on the audio thread. */
 class GLOKnob : public juce::Slider, public juce::Timer
 {
@@ -17,6 +17,10 @@ public:
     */
     GLOKnob (juce::AudioParameterFloat* parameter, float doubleClickValue, float interval);
     ~GLOKnob() override;
+
+    /** Time between two looks at the parameter: some 16 a second keep a knob
+        moving smoothly under automation for the cost of one atomic read each. */
+    static constexpr int pollIntervalMs = 62;
 
     juce::AudioParameterFloat* getParameter() const noexcept { return parameter; }
 

@@ -7,7 +7,7 @@
 /** An image button whose pictures come from the embedded resources by name
     stem (stem + "_on_png" / "_off_png"), and which can answer clicks over a
     hit rectangle that differs from its drawn area. Clicking toggles it. */
-class GloamImageButton : public juce::ImageButton, public juce::Timer
+class GloamImageButton : public juce::ImageButton
 {
 public:
     /** @param swapOnOff  show the "off" picture normally and the "on" one while
@@ -21,8 +21,6 @@ public:
     juce::Rectangle<int> getHitRect() const noexcept { return hitRect; }
 
     bool hitTest (int x, int y) override;
-
-    void timerCallback() override {}
 
 private:
     juce::Rectangle<int> hitRect;

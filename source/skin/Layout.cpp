@@ -129,7 +129,7 @@ Layout::Layout (std::shared_ptr<DroppedLayoutStore> store)
     : storage (std::move (store))
 {
     readLayout (builtInText());
-    startTimer (62);
+    startTimer (fileCheckIntervalMs);
 }
 
 Layout::~Layout() = default;

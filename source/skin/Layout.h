@@ -57,6 +57,10 @@ public:
     std::unordered_map<std::string, int> constants;
     int uiWidth = 0, uiHeight = 0, uiBoringHeight = 0, uiBannerHeight = 0;
 
+    /** Time between two looks at a dropped layout file's modification time:
+        short enough that a designer's save shows at once, and one stat call. */
+    static constexpr int fileCheckIntervalMs = 62;
+
     void timerCallback() override;
 
 private:

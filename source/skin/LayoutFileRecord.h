@@ -9,7 +9,8 @@ struct LayoutFileRecord
 {
     std::string path;
 
-    /** The nanoseconds field of the file's modification time (not the seconds):
-        editors that save twice within one second still change it. */
+    /** The file's whole modification time in nanoseconds since the epoch (see
+        fileModifiedNanos): editors that save twice within one second still
+        change it, and so do file systems that keep whole seconds only. */
     int64_t modifiedNanos = 0;
 };

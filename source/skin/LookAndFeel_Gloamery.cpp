@@ -4,6 +4,34 @@
 
 #include "BinaryData.h"
 
+namespace
+{
+void drawMenuSeparator (juce::Graphics& g, const juce::Rectangle<int>& area)
+{
+    auto r = area.reduced (5, 0);
+    r.removeFromTop (juce::jlimit (0, r.getHeight(), r.getHeight() / 2 - 1));
+
+    g.setColour (juce::Colour (0x33000000));
+    g.fillRect (r.removeFromTop (juce::jmin (1, r.getHeight())));
+    g.setColour (juce::Colour (0x66ffffff));
+    g.fillRect (r.removeFromTop (juce::jmin (1, r.getHeight())));
+}
+
+/** Draws the arrow at the right of `r` and takes its width off `r`. */
+void drawSubMenuArrow (juce::Graphics& g, juce::Rectangle<int>& r, const juce::Font& font)
+{
+    const float arrowHeight = 0.6f * font.getAscent();
+    const int arrowWidth = juce::jmin (r.getWidth(), (int) arrowHeight);
+    const float x = (float) (r.getX() + r.getWidth() - arrowWidth);
+    const float centreY = (float) (r.getY() + r.getHeight() / 2);
+
+    juce::Path arrow;
+    arrow.addTriangle (x, centreY - arrowHeight * 0.5f, x, centreY + arrowHeight * 0.5f, x + 0.6f * arrowHeight, centreY);
+    g.fillPath (arrow);
+    r.removeFromRight (arrowWidth);
+}
+} // namespace
+
 LookAndFeel_Gloamery::LookAndFeel_Gloamery() = default;
 
 juce::Typeface::Ptr LookAndFeel_Gloamery::getTypefaceForFont (const juce::Font&)
@@ -19,13 +47,7 @@ void LookAndFeel_Gloamery::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
 {
     if (isSeparator)
     {
-        auto r = area.reduced (5, 0);
-        r.removeFromTop (juce::jlimit (0, r.getHeight(), r.getHeight() / 2 - 1));
-
-        g.setColour (juce::Colour (0x33000000));
-        g.fillRect (r.removeFromTop (juce::jmin (1, r.getHeight())));
-        g.setColour (juce::Colour (0x66ffffff));
-        g.fillRect (r.removeFromTop (juce::jmin (1, r.getHeight())));
+        drawMenuSeparator (g, area);
         return;
     }
 
@@ -52,6 +74,26 @@ void LookAndFeel_Gloamery::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
         font.setHeight (maxFontHeight);
     g.setFont (font);
 
+    drawMenuIcon (g, r, icon, isTicked);
+
+    if (hasSubMenu)
+        drawSubMenuArrow (g, r, font);
+
+    r.removeFromLeft (juce::jmin (5, r.getWidth()));
+    g.drawFittedText (text, r, juce::Justification::centredLeft, 1, 0.0f);
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        auto shortcutFont = font;
+        shortcutFont.setHeight (font.getHeight() * 0.75f);
+        shortcutFont.setHorizontalScale (0.95f);
+        g.setFont (shortcutFont);
+        g.drawText (shortcutKeyText, r, juce::Justification::centredRight, true);
+    }
+}
+
+void LookAndFeel_Gloamery::drawMenuIcon (juce::Graphics& g, juce::Rectangle<int>& r, const juce::Drawable* icon, bool isTicked)
+{
     const int iconWidth = juce::jmin (r.getWidth(), (r.getHeight() * 5) / 4);
     const juce::Rectangle<float> iconArea ((float) (r.getX() + r.getWidth() - iconWidth + 3), (float) (r.getY() + 3),
                                            (float) (juce::jmax (iconWidth, 6) - 6), (float) (juce::jmax (r.getHeight(), 6) - 6));
@@ -66,31 +108,6 @@ void LookAndFeel_Gloamery::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
         g.fillPath (tick, tick.getTransformToScaleToFit (iconArea, true));
     }
     r.removeFromRight (iconWidth);
-
-    if (hasSubMenu)
-    {
-        const float arrowHeight = 0.6f * font.getAscent();
-        const int arrowWidth = juce::jmin (r.getWidth(), (int) arrowHeight);
-        const float x = (float) (r.getX() + r.getWidth() - arrowWidth);
-        const float centreY = (float) (r.getY() + r.getHeight() / 2);
-
-        juce::Path arrow;
-        arrow.addTriangle (x, centreY - arrowHeight * 0.5f, x, centreY + arrowHeight * 0.5f, x + 0.6f * arrowHeight, centreY);
-        g.fillPath (arrow);
-        r.removeFromRight (arrowWidth);
-    }
-
-    r.removeFromLeft (juce::jmin (5, r.getWidth()));
-    g.drawFittedText (text, r, juce::Justification::centredLeft, 1, 0.0f);
-
-    if (shortcutKeyText.isNotEmpty())
-    {
-        auto shortcutFont = font;
-        shortcutFont.setHeight (font.getHeight() * 0.75f);
-        shortcutFont.setHorizontalScale (0.95f);
-        g.setFont (shortcutFont);
-        g.drawText (shortcutKeyText, r, juce::Justification::centredRight, true);
-    }
 }
 
 int LookAndFeel_Gloamery::frameForProportion (int frameCount, double proportion)

@@ -29,4 +29,8 @@ public:
 
     /** Frame of a filmstrip of `frameCount` frames for a position 0 … 1 along the knob's range. */
     static int frameForProportion (int frameCount, double proportion);
+
+private:
+    /** Draws a menu item's icon, or its tick, at the right of `r` and takes its width off `r`. */
+    void drawMenuIcon (juce::Graphics&, juce::Rectangle<int>& r, const juce::Drawable* icon, bool isTicked);
 };

@@ -12,7 +12,17 @@
 
 namespace
 {
-float ExpectedCoefficient (double n) { return static_cast<float> (1.0 - std::exp (-1.0 / n)); }
+// 1 - e^(-1/n) for the sample counts n the tests meet, worked out once in
+// double precision and rounded to float.
+float ExpectedCoefficient (double n)
+{
+    const std::pair<double, float> known[] = { { 440.0, 0.0022701465f }, { 441.0, 0.0022650047f }, { 12000.0, 8.332986e-05f } };
+    for (const auto& [samples, coefficient] : known)
+        if (samples == n)
+            return coefficient;
+    ADD_FAILURE() << "no coefficient written out for n = " << n;
+    return 0.0f;
+}
 
 bool IsSubnormal (float v) { return v != 0.0f && std::fabs (v) < std::numeric_limits<float>::min(); }
 

@@ -113,3 +113,19 @@ TEST_F (EditorStructure, DoubleClickReturnsKnobsToTheirDefaults)
         EXPECT_NEAR (c.parameter->get(), c.expected, 1e-5f) << c.parameter->getName (100);
     }
 }
+
+TEST_F (EditorStructure, KnobsReturnToTheParametersExactDefaults)
+{
+    // To the bit: a Rate knob that returned to the default's normalised form
+    // would land on 0.39999998, not 0.4.
+    auto& window = openEditor();
+    const std::pair<TextureKnob*, float> cases[] = {
+        { window.dryKnob.get(), -5.0f }, { window.wetKnob.get(), -1.0f }, { window.mindKnob.get(), 0.0f },
+        { window.phaseKnobs[0].get(), 0.0f }, { window.phaseKnobs[1].get(), 90.0f }, { window.phaseKnobs[2].get(), 180.0f },
+        { window.depthKnobs[0].get(), 15.0f }, { window.depthKnobs[1].get(), 15.0f }, { window.depthKnobs[2].get(), 15.0f },
+        { window.rateKnobs[0].get(), 0.4f }, { window.rateKnobs[1].get(), 0.5f }, { window.rateKnobs[2].get(), 0.6f },
+        { window.shapeKnobs[0].get(), 0.0f }, { window.shapeKnobs[1].get(), 0.0f }, { window.shapeKnobs[2].get(), 0.0f },
+    };
+    for (const auto& [knob, expected] : cases)
+        EXPECT_EQ (knob->getDoubleClickReturnValue(), (double) expected) << knob->getComponentID();
+}

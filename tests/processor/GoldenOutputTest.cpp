@@ -27,6 +27,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -87,6 +88,26 @@ Channels WithTail (Channels audio, size_t tail)
 std::vector<int> VaryingBlocks (int maxBlock)
 {
     return { maxBlock, 100, 37, 1, 256, 3, maxBlock, 129, 64, 7 };
+}
+
+/** What one block of a run does: its first sample's index, its channels (the
+    one channel twice when mono) and its length. */
+using BlockStep = std::function<void (size_t firstSample, float* const* channels, size_t length)>;
+
+/** Runs `audio` through `step` in place, in blocks of the lengths of `blocks`
+    taken in turn, over and over, and returns it. */
+Channels ProcessInBlocks (Channels audio, const std::vector<int>& blocks, const BlockStep& step)
+{
+    const size_t n = audio[0].size();
+    size_t start = 0;
+    for (size_t b = 0; start < n; ++b)
+    {
+        const size_t length = std::min (static_cast<size_t> (blocks[b % blocks.size()]), n - start);
+        float* pointers[2] { audio.front().data() + start, audio.back().data() + start };
+        step (start, pointers, length);
+        start += length;
+    }
+    return audio;
 }
 
 // ---------------------------------------------------------------------------
@@ -297,23 +318,16 @@ Channels RunProcessor (Channels audio, double rate, int maxBlock, const std::vec
     processor.prepareToPlay (rate, maxBlock);
 
     juce::MidiBuffer midi;
-    const size_t n = audio[0].size();
-    size_t start = 0;
-    for (size_t b = 0; start < n; ++b)
-    {
-        const size_t length = std::min (static_cast<size_t> (blocks[b % blocks.size()]), n - start);
+    return ProcessInBlocks (std::move (audio), blocks, [&] (size_t start, float* const* pointers, size_t length) {
         bool bypassed = false;
         if (automate)
             automate (processor, start, bypassed);
-        float* pointers[2] { audio[0].data() + start, audio[static_cast<size_t> (channels - 1)].data() + start };
         juce::AudioBuffer<float> view (pointers, channels, static_cast<int> (length));
         if (bypassed)
             processor.processBlockBypassed (view, midi);
         else
             processor.processBlock (view, midi);
-        start += length;
-    }
-    return audio;
+    });
 }
 
 Channels CompositeInput (int channels, size_t n, double rate)
@@ -417,18 +431,11 @@ Channels RunChorus (Channels audio, float rate, unsigned maxBlock, const std::ve
 {
     const unsigned channels = static_cast<unsigned> (audio.size());
     ChorusMultiVoice chorus (channels, maxBlock, rate, 3);
-    const size_t n = audio[0].size();
-    size_t start = 0;
-    for (size_t b = 0; start < n; ++b)
-    {
-        const size_t length = std::min (static_cast<size_t> (blocks[b % blocks.size()]), n - start);
+    return ProcessInBlocks (std::move (audio), blocks, [&] (size_t start, float* const* pointers, size_t length) {
         unsigned toProcess = channels;
         automate (chorus, start, toProcess);
-        float* pointers[2] { audio[0].data() + start, audio[channels - 1].data() + start };
         chorus.Process (pointers, static_cast<unsigned> (length), toProcess);
-        start += length;
-    }
-    return audio;
+    });
 }
 
 void AutomateChorus (ChorusMultiVoice& chorus, size_t at, unsigned& toProcess)
@@ -488,21 +495,15 @@ Channels RunReverb (Channels audio, unsigned rate, const std::vector<int>& block
     reverb.wetGain.SetTarget (1.0f);
     reverb.SetDecayMs (1800.0f);
     const size_t n = audio[0].size();
-    size_t start = 0;
-    for (size_t b = 0; start < n; ++b)
-    {
+    return ProcessInBlocks (std::move (audio), blocks, [&] (size_t start, float* const* pointers, size_t length) {
         if (start >= n / 2)
         {
             reverb.SetDecayMs (400.0f);
             reverb.wetGain.SetTarget (0.3f);
             reverb.dryGain.SetTarget (0.0f);
         }
-        const size_t length = std::min (static_cast<size_t> (blocks[b % blocks.size()]), n - start);
-        float* pointers[2] { audio[0].data() + start, audio[static_cast<size_t> (channels - 1)].data() + start };
         reverb.Process (static_cast<unsigned> (length), pointers);
-        start += length;
-    }
-    return audio;
+    });
 }
 
 TEST (GoldenOutput, ReverbStereo48k)

@@ -40,7 +40,7 @@ TEST_F (ProcessingChainTest, DefaultsGiveWetTimesVoiceOnePlusDryTimesInput)
     // Voice 1 at its defaults: 0.4 Hz sine sweeping 0 … 30.3 % of 66.6 ms.
     const int voiceRate = (int) sampleRate;
     const float baseDelay = (float) (int) ((float) voiceRate * 0.0666f);
-    const float depth = (15.0f / 100.0f * 82.0f + 18.0f) / 100.0f;
+    const float depth = 0.303f; // 15 % of the knob: 18 % + 15 % of the other 82 %
     const float dryGain = 0.56234133f, wetGain = 0.8912509f;
 
     for (int c = 0; c < 2; ++c)
@@ -217,13 +217,27 @@ TEST_F (ProcessingChainTest, BlocksLongerThanPreparedMatchPreparedSizedBlocks)
 
 TEST_F (ProcessingChainTest, MonoProcessesTheOneChannel)
 {
+    // Fed the same signal on both channels, the stereo chain's reverb sees a
+    // mid that is exactly the mono input: mono output and the stereo run's
+    // left channel agree to the bit, reverb tail included.
     set (processor->mindParam, 60.0f);
     prepare (1);
-    auto audio = noise (1, blockSize);
-    const auto input = audio;
-    process (audio);
-    EXPECT_TRUE (allFiniteAndNormal (audio));
-    EXPECT_NE (audio.getSample (0, 300), input.getSample (0, 300));
+    const auto input = noise (1, 8 * blockSize);
+    auto mono = input;
+    processInBlocks (mono, blockSize);
+
+    SetUp();
+    set (processor->mindParam, 60.0f);
+    prepare (2);
+    juce::AudioBuffer<float> stereo (2, input.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        stereo.copyFrom (c, 0, input, 0, 0, input.getNumSamples());
+    processInBlocks (stereo, blockSize);
+
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i)) << "sample " << i;
+    EXPECT_TRUE (allFiniteAndNormal (mono));
+    EXPECT_NE (mono.getSample (0, 300), input.getSample (0, 300));
 }
 
 TEST_F (ProcessingChainTest, UnpreparedProcessorPassesAudioThrough)

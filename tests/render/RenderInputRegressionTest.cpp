@@ -55,37 +55,38 @@ protected:
 };
 } // namespace
 
-TEST_F (RenderInputRegressionTest, ATruncatedFileRendersWhatItHoldsNotWhatItsHeaderClaims)
+TEST_F (RenderInputRegressionTest, RendersTheFramesAFileHoldsNotWhatItsHeaderClaims)
 {
-    // The header claims 4 GB: a billion frames of padding, hours of work.
-    const auto input = truncatedWav (100, 0xfffffff0u);
-    const auto outputFile = folder.getChildFile ("out.wav");
+    struct Case
+    {
+        const char* what;
+        juce::uint32 claimedBytes;
+        juce::int64 fewestFrames, mostFrames;
+    };
+    const Case cases[] = {
+        // A billion frames of padding, hours of work. At most the 100 frames
+        // plus the header's 44 bytes read as frames.
+        { "header claims 4 GB", 0xfffffff0u, 100, 100 + 44 / 4 },
+        { "intact", 400, 100, 100 },
+    };
 
-    juce::String output;
-    const auto started = juce::Time::getMillisecondCounter();
-    ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto input = truncatedWav (100, c.claimedBytes);
+        const auto outputFile = folder.getChildFile ("out.wav");
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
-    ASSERT_NE (reader, nullptr);
-    // At most the 100 frames plus the header's 44 bytes read as frames.
-    EXPECT_GE (reader->lengthInSamples, 100);
-    EXPECT_LE (reader->lengthInSamples, 100 + 44 / 4);
-}
+        juce::String output;
+        const auto started = juce::Time::getMillisecondCounter();
+        ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
 
-TEST_F (RenderInputRegressionTest, AnIntactFileStillRendersEveryFrame)
-{
-    const auto input = truncatedWav (100, 400);
-    const auto outputFile = folder.getChildFile ("out.wav");
-
-    juce::String output;
-    ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, 100);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_GE (reader->lengthInSamples, c.fewestFrames);
+        EXPECT_LE (reader->lengthInSamples, c.mostFrames);
+    }
 }
 
 TEST_F (RenderInputRegressionTest, AStateFileThatIsNotUtf8IsRefusedNotRead)

@@ -5,6 +5,8 @@
 
 #include "RunRenderer.h"
 
+#include "Version.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,17 @@ TEST_F (RendererTest, ListsTheSixteenParameters)
     EXPECT_TRUE (lines[3].contains ("voices"));
     EXPECT_TRUE (lines[15].startsWith ("Voice 3 Shape"));
     EXPECT_TRUE (lines[15].contains ("SINE"));
+}
+
+TEST_F (RendererTest, PrintsItsVersionAndMentionsTheOption)
+{
+    const auto version = render ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_EQ (version.output, juce::String ("lamentine-render ") + versionString + "\n");
+
+    const auto help = render ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.contains ("--version")) << help.output;
 }
 
 TEST_F (RendererTest, RendersExactlyWhatTheProcessorProduces)

@@ -6,7 +6,7 @@
 // subnormals and bounded, and memory must come back to where it was.
 
 #include "HostSimulation.h"
-#include "support/MemoryUse.h"
+#include "MemoryUse.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -31,20 +32,22 @@ bool holdsBuiltIn (const Layout& layout)
 }
 } // namespace
 
-TEST (LayoutRegressionTest, DeeplyNestedChildrenFallBackToTheBuiltInLayout)
+TEST (LayoutRegressionTest, DeeplyNestedTextsFallBackToTheBuiltInLayout)
 {
-    Layout layout { std::make_shared<DroppedLayoutStore>() };
-    layout.readLayout (nestedChildren (20000));
-    EXPECT_TRUE (holdsBuiltIn (layout));
-}
-
-TEST (LayoutRegressionTest, DeeplyNestedValuesAnywhereFallBackToo)
-{
-    Layout layout { std::make_shared<DroppedLayoutStore>() };
     const std::string deep = std::string (100000, '[') + std::string (100000, ']');
-    layout.readLayout (R"({"Constants": {"UI WIDTH": 10, "UI HEIGHT": 20, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1, "X": )"
-                       + deep + "}}");
-    EXPECT_TRUE (holdsBuiltIn (layout));
+    const std::pair<const char*, std::string> cases[] = {
+        { "children 20000 deep", nestedChildren (20000) },
+        { "a constant's value 100000 deep",
+          R"({"Constants": {"UI WIDTH": 10, "UI HEIGHT": 20, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1, "X": )" + deep + "}}" },
+    };
+
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE (what);
+        Layout layout { std::make_shared<DroppedLayoutStore>() };
+        layout.readLayout (text);
+        EXPECT_TRUE (holdsBuiltIn (layout));
+    }
 }
 
 TEST (LayoutRegressionTest, ADroppedDeepFileIsTakenButReadAsTheBuiltInLayout)

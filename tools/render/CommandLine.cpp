@@ -21,6 +21,7 @@ const char* const usageText =
     "  --save-state FILE    write the state after rendering\n"
     "  --list               print the parameters: name, range, default, unit, value\n"
     "  --make-demo FILE     write a short synthesised phrase to render through it\n"
+    "  --version            print the renderer's version\n"
     "  --help               show this text\n";
 
 std::optional<double> parseNumber (const std::string& text)
@@ -38,75 +39,68 @@ std::optional<double> parseNumber (const std::string& text)
     return value;
 }
 
-std::optional<std::string> parseCommandLine (int argc, char** argv, RenderOptions& options)
+namespace
 {
-    std::vector<std::string> positional;
+/** Sets the option if `arg` is one that stands alone; returns whether it was. */
+bool applyFlag (const std::string& arg, RenderOptions& options)
+{
+    if (arg == "--help" || arg == "-h")
+        options.help = true;
+    else if (arg == "--version")
+        options.version = true;
+    else if (arg == "--list")
+        options.list = true;
+    else if (arg == "--bypass")
+        options.bypass = true;
+    else
+        return false;
+    return true;
+}
 
-    for (int i = 1; i < argc; ++i)
+bool takesValue (const std::string& arg)
+{
+    for (const auto* option : { "--set", "--block", "--tail", "--state", "--save-state", "--make-demo" })
+        if (arg == option)
+            return true;
+    return false;
+}
+
+/** Applies an option that takes a value (see takesValue); returns the mistake's message, if any. */
+std::optional<std::string> applyValueOption (const std::string& arg, const std::string& text, RenderOptions& options)
+{
+    if (arg == "--set")
     {
-        const std::string arg = argv[i];
-
-        auto value = [&] () -> std::optional<std::string>
-        {
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return std::string (argv[++i]);
-        };
-
-        auto needsValue = [&] { return "option " + arg + " needs a value"; };
-
-        if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--list")
-            options.list = true;
-        else if (arg == "--bypass")
-            options.bypass = true;
-        else if (arg == "--set")
-        {
-            const auto text = value();
-            if (! text)
-                return needsValue();
-            const auto equals = text->find ('=');
-            if (equals == std::string::npos || equals == 0)
-                return "--set expects \"NAME=VALUE\", got \"" + *text + "\"";
-            options.settings.emplace_back (text->substr (0, equals), text->substr (equals + 1));
-        }
-        else if (arg == "--block")
-        {
-            const auto text = value();
-            if (! text)
-                return needsValue();
-            const auto n = parseNumber (*text);
-            if (! n || *n < 1 || *n > 1 << 20 || std::floor (*n) != *n)
-                return "--block expects a whole number of samples from 1 to 1048576, got \"" + *text + "\"";
-            options.blockSize = (int) *n;
-        }
-        else if (arg == "--tail")
-        {
-            const auto text = value();
-            if (! text)
-                return needsValue();
-            const auto seconds = parseNumber (*text);
-            if (! seconds || *seconds < 0 || *seconds > 3600)
-                return "--tail expects seconds from 0 to 3600, got \"" + *text + "\"";
-            options.tailSeconds = *seconds;
-        }
-        else if (arg == "--state" || arg == "--save-state" || arg == "--make-demo")
-        {
-            const auto text = value();
-            if (! text || text->empty())
-                return needsValue();
-            (arg == "--state" ? options.stateFile : arg == "--save-state" ? options.saveStateFile : options.demoFile) = *text;
-        }
-        else if (arg.size() > 1 && arg[0] == '-')
-            return "unknown option " + arg + " (see --help)";
-        else
-            positional.push_back (arg);
+        const auto equals = text.find ('=');
+        if (equals == std::string::npos || equals == 0)
+            return "--set expects \"NAME=VALUE\", got \"" + text + "\"";
+        options.settings.emplace_back (text.substr (0, equals), text.substr (equals + 1));
     }
+    else if (arg == "--block")
+    {
+        const auto n = parseNumber (text);
+        if (! n || *n < 1 || *n > 1 << 20 || std::floor (*n) != *n)
+            return "--block expects a whole number of samples from 1 to 1048576, got \"" + text + "\"";
+        options.blockSize = (int) *n;
+    }
+    else if (arg == "--tail")
+    {
+        const auto seconds = parseNumber (text);
+        if (! seconds || *seconds < 0 || *seconds > 3600)
+            return "--tail expects seconds from 0 to 3600, got \"" + text + "\"";
+        options.tailSeconds = *seconds;
+    }
+    else
+    {
+        if (text.empty())
+            return "option " + arg + " needs a value";
+        (arg == "--state" ? options.stateFile : arg == "--save-state" ? options.saveStateFile : options.demoFile) = text;
+    }
+    return std::nullopt;
+}
 
-    if (options.help)
-        return std::nullopt;
-
+/** Takes INPUT.wav and OUTPUT.wav from what is left of the command line. */
+std::optional<std::string> applyFileNames (const std::vector<std::string>& positional, RenderOptions& options)
+{
     if (positional.size() > 2)
         return "too many file names (expected INPUT.wav OUTPUT.wav)";
 
@@ -123,4 +117,36 @@ std::optional<std::string> parseCommandLine (int argc, char** argv, RenderOption
     }
 
     return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> parseCommandLine (int argc, char** argv, RenderOptions& options)
+{
+    std::vector<std::string> positional;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+
+        if (applyFlag (arg, options))
+            continue;
+
+        if (takesValue (arg))
+        {
+            if (i + 1 >= argc)
+                return "option " + arg + " needs a value";
+            if (const auto mistake = applyValueOption (arg, argv[++i], options))
+                return mistake;
+        }
+        else if (arg.size() > 1 && arg[0] == '-')
+            return "unknown option " + arg + " (see --help)";
+        else
+            positional.push_back (arg);
+    }
+
+    // Help and version need no files.
+    if (options.help || options.version)
+        return std::nullopt;
+
+    return applyFileNames (positional, options);
 }

@@ -17,6 +17,7 @@ struct RenderOptions
     std::string demoFile;
     bool list = false;
     bool help = false;
+    bool version = false;
     std::string input;
     std::string output;
 };

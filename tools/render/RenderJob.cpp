@@ -144,89 +144,108 @@ void listParameters (GLOAudioProcessor& processor, std::ostream& out)
     }
 }
 
-bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std::string& error)
+namespace
 {
-    const auto inputFile = fileFromArgument (options.input);
-    const auto outputFile = fileFromArgument (options.output);
+std::string cannotWriteOutput (const RenderOptions& options) { return "cannot write output '" + options.output + "'"; }
 
-    if (! inputFile.existsAsFile())
+/** A reader of the input, or nothing (and why) when it is not a mono or
+    stereo WAV file at a rate the processor handles. */
+std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, const std::string& name, std::string& error)
+{
+    if (! file.existsAsFile())
     {
-        error = "cannot open input '" + options.input + "': no such file";
-        return false;
+        error = "cannot open input '" + name + "': no such file";
+        return {};
     }
 
-    auto inputStream = std::make_unique<juce::FileInputStream> (inputFile);
-    if (! inputStream->openedOk())
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
     {
-        error = "cannot read input '" + options.input + "'";
-        return false;
+        error = "cannot read input '" + name + "'";
+        return {};
     }
 
     // Checked before JUCE's reader sees it: a damaged chunk length costs that
     // reader minutes and gigabytes.
-    if (! wavChunksFitInFile (*inputStream))
+    if (! wavChunksFitInFile (*stream))
     {
-        error = "'" + options.input + "' is damaged: a chunk runs past the end of the file";
-        return false;
+        error = "'" + name + "' is damaged: a chunk runs past the end of the file";
+        return {};
     }
 
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (inputStream.release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr)
     {
-        error = "'" + options.input + "' is not a WAV file";
-        return false;
+        error = "'" + name + "' is not a WAV file";
+        return {};
     }
 
     const int numChannels = (int) reader->numChannels;
     if (numChannels < 1 || numChannels > 2)
     {
-        error = "'" + options.input + "' has " + std::to_string (numChannels) + " channels; only mono and stereo are supported";
-        return false;
+        error = "'" + name + "' has " + std::to_string (numChannels) + " channels; only mono and stereo are supported";
+        return {};
     }
 
-    const double sampleRate = reader->sampleRate;
-    if (! (sampleRate >= 8000.0 && sampleRate <= 768000.0))
+    if (! (reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
     {
-        error = "'" + options.input + "' has an unsupported sample rate";
-        return false;
+        error = "'" + name + "' has an unsupported sample rate";
+        return {};
     }
+    return reader;
+}
 
-    // Written beside the target and renamed at the end, so a failed render
-    // never leaves a truncated file or destroys an existing one.
-    juce::TemporaryFile temporary (outputFile);
-    auto outputStream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-    if (! outputStream->openedOk())
+/** A 32-bit float WAV writer into `temporary`, with the input's rate and
+    channel count, or nothing (and why). */
+std::unique_ptr<juce::AudioFormatWriter> openOutput (const juce::TemporaryFile& temporary, const juce::AudioFormatReader& input,
+                                                     const RenderOptions& options, std::string& error)
+{
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    if (! stream->openedOk())
     {
-        error = "cannot write output '" + options.output + "'";
-        return false;
+        error = cannotWriteOutput (options);
+        return {};
     }
 
+    juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (outputStream.get(), sampleRate, (unsigned) numChannels, 32, {}, 0));
+        wav.createWriterFor (stream.get(), input.sampleRate, input.numChannels, 32, {}, 0));
     if (writer == nullptr)
     {
-        error = "cannot write output '" + options.output + "'";
-        return false;
+        error = cannotWriteOutput (options);
+        return {};
     }
-    outputStream.release(); // now owned by the writer
+    stream.release(); // now owned by the writer
+    return writer;
+}
 
+void prepareProcessor (GLOAudioProcessor& processor, int numChannels, double sampleRate, int blockSize)
+{
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (set);
     layout.outputBuses.add (set);
     processor.setBusesLayout (layout);
-    processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
-    processor.prepareToPlay (sampleRate, options.blockSize);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
 
-    const double tail = options.tailSeconds.value_or (processor.getTailLengthSeconds());
-    // A damaged or truncated file's header may claim more audio than the file
-    // holds (up to 4 GB of it), which JUCE's reader pads with silence: render
-    // no more frames than the file can hold, not hours of nothing.
-    const auto bytesPerFrame = (juce::int64) juce::jmax (1, numChannels * (int) reader->bitsPerSample / 8);
-    const juce::int64 inputLength = juce::jmin (reader->lengthInSamples, inputFile.getSize() / bytesPerFrame);
-    const juce::int64 totalLength = inputLength + (juce::int64) std::llround (tail * sampleRate);
+/** Frames of input to render. A damaged or truncated file's header may claim
+    more audio than the file holds (up to 4 GB of it), which JUCE's reader pads
+    with silence: render no more frames than the file can hold, not hours of nothing. */
+juce::int64 inputFrames (const juce::AudioFormatReader& reader, const juce::File& file)
+{
+    const auto bytesPerFrame = (juce::int64) juce::jmax (1, (int) reader.numChannels * (int) reader.bitsPerSample / 8);
+    return juce::jmin (reader.lengthInSamples, file.getSize() / bytesPerFrame);
+}
 
+/** Runs `totalLength` frames through the processor block by block: the
+    input's first `inputLength` frames, then silence. */
+bool processFrames (GLOAudioProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
+                    juce::int64 inputLength, juce::int64 totalLength, const RenderOptions& options, std::string& error)
+{
+    const int numChannels = (int) reader.numChannels;
     juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
     juce::MidiBuffer midi;
     ProgressBar progress (totalLength);
@@ -240,7 +259,7 @@ bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std
         if (position < inputLength)
         {
             const int fromInput = (int) std::min<juce::int64> (length, inputLength - position);
-            if (! reader->read (&buffer, 0, fromInput, position, true, numChannels > 1))
+            if (! reader.read (&buffer, 0, fromInput, position, true, numChannels > 1))
             {
                 error = "cannot read audio from '" + options.input + "'";
                 return false;
@@ -252,9 +271,9 @@ bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std
         else
             processor.processBlock (buffer, midi);
 
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, length))
+        if (! writer.writeFromAudioSampleBuffer (buffer, 0, length))
         {
-            error = "cannot write output '" + options.output + "'";
+            error = cannotWriteOutput (options);
             return false;
         }
 
@@ -262,18 +281,46 @@ bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std
     }
 
     progress.finish();
+    return true;
+}
+} // namespace
+
+bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std::string& error)
+{
+    const auto inputFile = fileFromArgument (options.input);
+    const auto reader = openInput (inputFile, options.input, error);
+    if (reader == nullptr)
+        return false;
+
+    // Written beside the target and renamed at the end, so a failed render
+    // never leaves a truncated file or destroys an existing one.
+    juce::TemporaryFile temporary (fileFromArgument (options.output));
+    auto writer = openOutput (temporary, *reader, options, error);
+    if (writer == nullptr)
+        return false;
+
+    const double sampleRate = reader->sampleRate;
+    prepareProcessor (processor, (int) reader->numChannels, sampleRate, options.blockSize);
+
+    const double tail = options.tailSeconds.value_or (processor.getTailLengthSeconds());
+    const juce::int64 inputLength = inputFrames (*reader, inputFile);
+    const juce::int64 totalLength = inputLength + (juce::int64) std::llround (tail * sampleRate);
+
+    if (! processFrames (processor, *reader, *writer, inputLength, totalLength, options, error))
+        return false;
+
     processor.releaseResources();
 
     if (! writer->flush())
     {
-        error = "cannot write output '" + options.output + "'";
+        error = cannotWriteOutput (options);
         return false;
     }
     writer.reset();
 
     if (! temporary.overwriteTargetFileWithTemporary())
     {
-        error = "cannot write output '" + options.output + "'";
+        error = cannotWriteOutput (options);
         return false;
     }
     return true;

@@ -8,6 +8,35 @@ constexpr int chunkName (const char (&name)[5])
 {
     return (int) juce::ByteOrder::littleEndianInt (name);
 }
+
+/** Walks the chunks from `position` to `end` as JUCE's reader does; false
+    when one other than the audio runs past the file's `size`.
+    @param rf64DataLength  the audio's length from an RF64 file's ds64 chunk, else 0 */
+bool chunksFit (juce::InputStream& stream, juce::int64 size, juce::int64 position, juce::int64 end,
+                juce::int64 rf64DataLength)
+{
+    while (position < end && position + 8 <= size)
+    {
+        stream.setPosition (position);
+        const int type = stream.readInt();
+        const auto length = (juce::uint32) stream.readInt();
+        juce::int64 chunkEnd = position + 8 + length + (length & 1);
+
+        if (type == chunkName ("data"))
+        {
+            // RF64 keeps the audio's true length in ds64.
+            if (rf64DataLength > 0)
+                chunkEnd = position + 8 + rf64DataLength + (rf64DataLength & 1);
+        }
+        else if (position + 8 + (juce::int64) length > size)
+        {
+            return false;
+        }
+
+        position = chunkEnd;
+    }
+    return true;
+}
 } // namespace
 
 bool wavChunksFitInFile (juce::InputStream& stream)
@@ -45,27 +74,7 @@ bool wavChunksFitInFile (juce::InputStream& stream)
             position = 20 + length + (length & 1);
         }
 
-        while (position < end && position + 8 <= size)
-        {
-            stream.setPosition (position);
-            const int type = stream.readInt();
-            const auto length = (juce::uint32) stream.readInt();
-            juce::int64 chunkEnd = position + 8 + length + (length & 1);
-
-            if (type == chunkName ("data"))
-            {
-                // RF64 keeps the audio's true length in ds64.
-                if (rf64 && dataLength > 0)
-                    chunkEnd = position + 8 + dataLength + (dataLength & 1);
-            }
-            else if (position + 8 + (juce::int64) length > size)
-            {
-                return false;
-            }
-
-            position = chunkEnd;
-        }
-        return true;
+        return chunksFit (stream, size, position, end, dataLength);
     };
 
     const bool fits = check();

@@ -6,6 +6,8 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "Version.h"
+
 #include <iostream>
 
 namespace
@@ -29,6 +31,12 @@ int main (int argc, char** argv)
     if (options.help)
     {
         std::cout << usageText;
+        return 0;
+    }
+
+    if (options.version)
+    {
+        std::cout << "lamentine-render " << versionString << '\n';
         return 0;
     }
 

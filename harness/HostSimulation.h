@@ -24,8 +24,9 @@ inline bool prepare (GLOAudioProcessor& p, int channels, double rate, int maxBlo
     return true;
 }
 
-/** Three voices, full depth, and the longest reverb. */
-inline void everythingOn (GLOAudioProcessor& p)
+/** Three voices with distinct rates and blended shapes, each sweeping
+    `depth` percent (full depth unless told), and the longest reverb. */
+inline void everythingOn (GLOAudioProcessor& p, float depth = 100.0f)
 {
     auto set = [] (juce::RangedAudioParameter* parameter, float plain)
     { parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain)); };
@@ -36,7 +37,7 @@ inline void everythingOn (GLOAudioProcessor& p)
     const float shapes[] = { 0.5f, 1.7f, 2.9f };
     for (size_t v = 0; v < 3; ++v)
     {
-        set (p.depthParams[v], 100.0f);
+        set (p.depthParams[v], depth);
         set (p.rateParams[v], rates[v]);
         set (p.shapeParams[v], shapes[v]);
     }

@@ -1,9 +1,9 @@
 // Replacements for the global allocation functions and the pthread lock calls
 // that count what the measured thread does, then forward to glibc. Counting
 // at the C level as well as operator new matters: JUCE's HeapBlock and much
-// of the C library allocate with malloc directly. Only for the test program
-// that links this file, and never in a sanitizer build (the sanitizers
-// replace the same functions).
+// of the C library allocate with malloc directly. Only for the programs that
+// link this file, and never in a sanitizer build (the sanitizers replace the
+// same functions).
 
 #include "AudioThreadHooks.h"
 
@@ -37,10 +37,13 @@ inline void noteHeap()
         ++counts.heapCalls;
 }
 
-inline void noteNew()
+inline void noteNew (size_t bytes)
 {
     if (counting)
+    {
         ++counts.newCalls;
+        counts.newBytes += bytes;
+    }
 }
 
 inline void noteLock()
@@ -73,7 +76,7 @@ std::atomic<RwLockFunction> realReadLock { nullptr }, realWriteLock { nullptr };
 
 void* allocate (size_t size)
 {
-    noteNew();
+    noteNew (size);
     if (void* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -81,7 +84,7 @@ void* allocate (size_t size)
 
 void* allocateAligned (size_t size, std::align_val_t alignment)
 {
-    noteNew();
+    noteNew (size);
     if (void* p = __libc_memalign ((size_t) alignment, size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -90,7 +93,7 @@ void* allocateAligned (size_t size, std::align_val_t alignment)
 void release (void* p) noexcept
 {
     if (p != nullptr)
-        noteNew();
+        noteNew (0);
     __libc_free (p);
 }
 } // namespace
