@@ -30,7 +30,7 @@ inline uint32_t WildBit (const float* x) noexcept
 
 } // namespace
 
-ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSize*/, float sampleRate, unsigned voiceCount)
+ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, unsigned voiceCount)
     : numChannels (channelCount),
       numVoices (voiceCount),
       activeVoices (voiceCount),
@@ -47,7 +47,7 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, unsigned /*maxBlockSi
     // Twice the base delay, so the buffer (twice this again) leaves room for longer base delays.
     const int maxDelay = static_cast<int> (kBaseDelaySeconds * sampleRate * 2.0f);
     const int baseDelay = static_cast<int> (static_cast<float> (rate) * kBaseDelaySeconds);
-    length = maxDelay < 1 ? 1 : 2 * maxDelay;
+    length = DelayRing::LengthFor (maxDelay);
     chunkLength = std::max (1, std::min (kChunk, length / 2));
 
     DelaySweep sweep = ModulatedDelay::MakeSweep (rate);

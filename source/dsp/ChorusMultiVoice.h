@@ -28,11 +28,10 @@ class ChorusMultiVoice
 {
 public:
     /** @param numChannels   most channels Process will be given
-        @param maxBlockSize  most samples per channel Process will be given
         @param sampleRate    samples per second
         @param numVoices     voices per channel, all heard at first
     */
-    ChorusMultiVoice (unsigned numChannels, unsigned maxBlockSize, float sampleRate, unsigned numVoices);
+    ChorusMultiVoice (unsigned numChannels, float sampleRate, unsigned numVoices);
 
     /** Replaces channels[0 .. numChannels-1], numSamples each, by the voice sum.
         Extra channels beyond the constructed count are left alone; any block

@@ -62,8 +62,8 @@ void ProcessingChain::prepare (double sampleRate, int maxBlockSize, int numChann
     }
 
     reverb = std::make_unique<MoistVerb> (static_cast<unsigned> (sampleRate), preparedChannels);
-    chorus = std::make_unique<ChorusMultiVoice> (static_cast<unsigned> (preparedChannels), static_cast<unsigned> (blockSize),
-                                                 static_cast<float> (sampleRate), numVoices);
+    chorus = std::make_unique<ChorusMultiVoice> (static_cast<unsigned> (preparedChannels), static_cast<float> (sampleRate),
+                                                 numVoices);
 
     for (auto& copy : dryCopy)
         copy.assign (static_cast<size_t> (blockSize), 0.0f);

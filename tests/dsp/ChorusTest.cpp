@@ -41,7 +41,7 @@ void RunMono (ChorusMultiVoice& chorus, std::vector<float>& signal)
 
 TEST (ChorusMultiVoice, OneActiveVoiceIsVoiceZeroAtUnityGain)
 {
-    ChorusMultiVoice chorus (2, 256, kRate, 3);
+    ChorusMultiVoice chorus (2, kRate, 3);
     chorus.SetActiveVoices (1);
     ModulatedDelay reference[2] { MakeReferenceVoice(), MakeReferenceVoice() };
 
@@ -84,7 +84,7 @@ TEST (ChorusMultiVoice, OneActiveVoiceIsVoiceZeroAtUnityGain)
 
 TEST (ChorusMultiVoice, AddingVoicesFadesThemInAndRenormalises)
 {
-    ChorusMultiVoice chorus (1, kBlock, kRate, 3);
+    ChorusMultiVoice chorus (1, kRate, 3);
     chorus.SetActiveVoices (1);
     std::vector<float> signal (kBlock, 1.0f); // longer than any voice delay: every voice then reads 1
     RunMono (chorus, signal);
@@ -132,7 +132,7 @@ size_t ImpulseArrival (ChorusMultiVoice& chorus)
 /** One voice held at its base delay: LFO stopped on the triangle's peak, full depth. */
 ChorusMultiVoice MakeHeldVoice()
 {
-    ChorusMultiVoice chorus (1, kBlock, kRate, 3);
+    ChorusMultiVoice chorus (1, kRate, 3);
     chorus.SetActiveVoices (1);
     chorus.SetModFrequencyHz (0, 0.0f);
     chorus.SetShape (0, 2.0f);
@@ -170,7 +170,7 @@ TEST (ChorusMultiVoice, BaseDelayChangesGlide)
 
 TEST (ChorusMultiVoice, DepthZeroPassesInputThrough)
 {
-    ChorusMultiVoice chorus (2, 512, 44100.0f, 3);
+    ChorusMultiVoice chorus (2, 44100.0f, 3);
     chorus.SetActiveVoices (1);
     chorus.SetDepth (0, 0.0f);
     chorus.SetModFrequencyHz (0, 5.0f);
@@ -187,7 +187,7 @@ TEST (ChorusMultiVoice, DepthZeroPassesInputThrough)
 
 TEST (ChorusMultiVoice, EmptyBlockChangesNothing)
 {
-    ChorusMultiVoice a (2, 128, kRate, 3), b (2, 128, kRate, 3);
+    ChorusMultiVoice a (2, kRate, 3), b (2, kRate, 3);
     std::vector<float> untouched (4, 7.0f);
     float* none[2] { untouched.data(), untouched.data() };
     a.Process (none, 0, 2);
@@ -202,19 +202,22 @@ TEST (ChorusMultiVoice, EmptyBlockChangesNothing)
     EXPECT_EQ (ra, rb);
 }
 
-TEST (ChorusMultiVoice, BlockLongerThanPreparedMatchesPreparedSize)
+TEST (ChorusMultiVoice, OneLongBlockMatchesShortBlocks)
 {
-    ChorusMultiVoice small (1, 64, kRate, 3), large (1, 1000, kRate, 3);
-    for (ChorusMultiVoice* c : { &small, &large })
+    ChorusMultiVoice pieces (1, kRate, 3), whole (1, kRate, 3);
+    for (ChorusMultiVoice* c : { &pieces, &whole })
     {
         c->SetActiveVoices (2);
         c->SetModFrequencyHz (1, 3.0f);
     }
     std::vector<float> a = Noise (1000, 9), b = a;
-    float* cha[1] { a.data() };
+    for (unsigned start = 0; start < 1000; start += 64)
+    {
+        float* cha[1] { a.data() + start };
+        pieces.Process (cha, std::min (64u, 1000u - start), 1);
+    }
     float* chb[1] { b.data() };
-    small.Process (cha, 1000, 1);
-    large.Process (chb, 1000, 1);
+    whole.Process (chb, 1000, 1);
     EXPECT_EQ (a, b);
 }
 
@@ -277,7 +280,7 @@ TEST (ChorusMultiVoice, VoicesNobodyHearsStillPassOnInfinityAndNaN)
     // Voices faded out to gain 0 are skipped while their reads are surely
     // finite; an infinity, a NaN or a huge sample in the input makes them count
     // again (y x 0 is NaN then), exactly as separate delay lines would.
-    ChorusMultiVoice chorus (1, 512, kRate, 3);
+    ChorusMultiVoice chorus (1, kRate, 3);
     chorus.SetActiveVoices (1);
     ModulatedDelay reference[3] { MakeReferenceVoice(), MakeReferenceVoice(), MakeReferenceVoice() };
 

@@ -426,11 +426,11 @@ TEST (GoldenOutput, RendererMono44k)
 // ---------------------------------------------------------------------------
 // The chorus alone: bit for bit.
 
-Channels RunChorus (Channels audio, float rate, unsigned maxBlock, const std::vector<int>& blocks,
+Channels RunChorus (Channels audio, float rate, const std::vector<int>& blocks,
                     const std::function<void (ChorusMultiVoice&, size_t firstSample, unsigned& channelsToProcess)>& automate)
 {
     const unsigned channels = static_cast<unsigned> (audio.size());
-    ChorusMultiVoice chorus (channels, maxBlock, rate, 3);
+    ChorusMultiVoice chorus (channels, rate, 3);
     return ProcessInBlocks (std::move (audio), blocks, [&] (size_t start, float* const* pointers, size_t length) {
         unsigned toProcess = channels;
         automate (chorus, start, toProcess);
@@ -467,7 +467,7 @@ void AutomateChorus (ChorusMultiVoice& chorus, size_t at, unsigned& toProcess)
 TEST (GoldenOutput, ChorusStereo48k)
 {
     ForEachVectorWidth ([&] {
-        const Channels out = RunChorus (WithTail (CompositeInput (2, 15000, 48000.0), 3000), 48000.0f, 512,
+        const Channels out = RunChorus (WithTail (CompositeInput (2, 15000, 48000.0), 3000), 48000.0f,
                                         VaryingBlocks (512), AutomateChorus);
         CheckAgainstGolden ("chorus_stereo_48k", out, 8, Exactness::bitIdentical);
     });
@@ -476,8 +476,8 @@ TEST (GoldenOutput, ChorusStereo48k)
 TEST (GoldenOutput, ChorusMono44kLongBlocks)
 {
     ForEachVectorWidth ([&] {
-        // Blocks longer than the chorus was built for are processed in pieces.
-        const Channels out = RunChorus (WithTail (CompositeInput (1, 15000, 44100.0), 3000), 44100.0f, 256,
+        // Blocks longer than the chorus's own pieces (256 samples) go through piece by piece.
+        const Channels out = RunChorus (WithTail (CompositeInput (1, 15000, 44100.0), 3000), 44100.0f,
                                         { 700, 256, 5, 1000 }, AutomateChorus);
         CheckAgainstGolden ("chorus_mono_44k", out, 8, Exactness::bitIdentical);
     });
