@@ -20,7 +20,8 @@ constexpr int blockSize = 512;
 
 struct NoiseSource
 {
-    NoiseSource() : audio (2, (int) sampleRate)
+    NoiseSource()
+        : audio (2, (int) sampleRate)
     {
         std::mt19937 engine (1234u);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);

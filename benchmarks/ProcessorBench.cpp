@@ -13,8 +13,8 @@ using namespace bench;
 
 void perStereoSample (benchmark::State& state)
 {
-    state.counters["per_stereo_sample"] = benchmark::Counter ((double) blockSize,
-                                                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_stereo_sample"] = benchmark::Counter (
+        (double) blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void runProcessor (benchmark::State& state, bool everythingOn)
@@ -110,4 +110,9 @@ BENCHMARK (BM_EverythingOn)->Name ("Lamentine/everything_on")->MinTime (1.0);
 BENCHMARK (BM_JucePeer)->Name ("JucePeer/chorus+reverb")->MinTime (1.0);
 BENCHMARK (BM_SilenceAfterBurst)->Name ("Lamentine/silence_after_burst")->Iterations (tailBlocks);
 BENCHMARK (BM_NoiseSameLength)->Name ("Lamentine/noise_same_length")->Iterations (tailBlocks);
-BENCHMARK (BM_PreparedMemory)->Name ("Lamentine/prepare_memory")->Arg (48000)->Arg (192000)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_PreparedMemory)
+    ->Name ("Lamentine/prepare_memory")
+    ->Arg (48000)
+    ->Arg (192000)
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond);

@@ -56,7 +56,7 @@ struct BlockTimes
 {
     double averageMicroseconds = 0.0;
     double worstMicroseconds = 0.0;
-    double p999Microseconds = 0.0;     // 99.9th percentile: the worst block bar a few
+    double p999Microseconds = 0.0; // 99.9th percentile: the worst block bar a few
     double worstWallMicroseconds = 0.0;
 };
 
@@ -135,8 +135,9 @@ void runRoundsAndPrintSummary (const RoundsOptions& options)
         peerTimes.push_back (p);
         ratios.push_back (o / p);
         defaultRatios.push_back (d / p);
-        std::printf ("round %2d: everything on %6.1f ns, default %6.1f ns, JUCE %6.1f ns per stereo sample -> %.2fx, %.2fx\n",
-                     r + 1, o * 1e9, d * 1e9, p * 1e9, o / p, d / p);
+        std::printf (
+            "round %2d: everything on %6.1f ns, default %6.1f ns, JUCE %6.1f ns per stereo sample -> %.2fx, %.2fx\n",
+            r + 1, o * 1e9, d * 1e9, p * 1e9, o / p, d / p);
     }
 
     const BlockTimes oursBlocks = renderAndTimeBlocks (ours, options.renderSeconds);
@@ -145,18 +146,21 @@ void runRoundsAndPrintSummary (const RoundsOptions& options)
     const double mib48 = preparedMebibytes (48000.0);
     const double mib192 = preparedMebibytes (192000.0);
 
-    std::printf ("\nSummary (48 kHz stereo, %d-sample blocks; times are this thread's CPU time; %s vectors)\n", blockSize,
-                 options.baselineVectors || ! kernels::Avx2Available() ? "baseline" : "AVX2");
+    std::printf ("\nSummary (48 kHz stereo, %d-sample blocks; times are this thread's CPU time; %s vectors)\n",
+                 blockSize, options.baselineVectors || ! kernels::Avx2Available() ? "baseline" : "AVX2");
     std::printf ("  median of %d alternated rounds, %d blocks per turn:\n", options.rounds, blocksPerTurn);
     std::printf ("    everything on: %6.1f ns per stereo sample vs JUCE chorus + reverb %6.1f ns: %.2fx\n",
                  median (oursTimes) * 1e9, median (peerTimes) * 1e9, median (ratios));
     std::printf ("    default:       %6.1f ns per stereo sample vs JUCE chorus + reverb %6.1f ns: %.2fx\n",
                  median (defaultTimes) * 1e9, median (peerTimes) * 1e9, median (defaultRatios));
-    std::printf ("  %.0f s render, per %d-sample block (everything on): average %.1f us, 99.9th percentile %.1f us, worst %.1f us (worst wall time %.1f us)\n",
+    std::printf ("  %.0f s render, per %d-sample block (everything on): average %.1f us, 99.9th percentile %.1f us, "
+                 "worst %.1f us (worst wall time %.1f us)\n",
                  options.renderSeconds, blockSize, oursBlocks.averageMicroseconds, oursBlocks.p999Microseconds,
                  oursBlocks.worstMicroseconds, oursBlocks.worstWallMicroseconds);
-    std::printf ("  same render through the JUCE chain: average %.1f us, 99.9th percentile %.1f us, worst %.1f us (worst wall time %.1f us)\n",
-                 peerBlocks.averageMicroseconds, peerBlocks.p999Microseconds, peerBlocks.worstMicroseconds, peerBlocks.worstWallMicroseconds);
+    std::printf ("  same render through the JUCE chain: average %.1f us, 99.9th percentile %.1f us, worst %.1f us "
+                 "(worst wall time %.1f us)\n",
+                 peerBlocks.averageMicroseconds, peerBlocks.p999Microseconds, peerBlocks.worstMicroseconds,
+                 peerBlocks.worstWallMicroseconds);
     std::printf ("  memory allocated by prepareToPlay: %.3f MiB at 48 kHz, %.3f MiB at 192 kHz\n", mib48, mib192);
 }
 } // namespace bench

@@ -83,9 +83,10 @@ int main (int argc, char** argv)
     long badBlocks = 0;
     long position = 0;
 
-    std::printf ("soak: %.0f min at %.0f Hz in blocks of %d, stereo, 3 voices, Mind 100\n",
-                 options.minutes, options.rate, options.block);
-    std::printf ("%8s %12s %12s %12s %12s %14s\n", "minutes", "median us", "mean us", "max us", "resident MB", "heap bytes");
+    std::printf ("soak: %.0f min at %.0f Hz in blocks of %d, stereo, 3 voices, Mind 100\n", options.minutes,
+                 options.rate, options.block);
+    std::printf ("%8s %12s %12s %12s %12s %14s\n", "minutes", "median us", "mean us", "max us", "resident MB",
+                 "heap bytes");
 
     for (long n = 0; n < totalBlocks; ++n)
     {
@@ -162,7 +163,8 @@ int main (int argc, char** argv)
     const bool timeFlat = timeRatio <= 1.25;
     std::printf ("memory %s (resident +%zu bytes, heap +%zu bytes); time per block %s (last/first median %.3f); "
                  "%ld blocks with non-finite or subnormal output\n",
-                 memoryFlat ? "flat" : "GROWS", residentGrowth, heapGrowth, timeFlat ? "flat" : "GROWS", timeRatio, badBlocks);
+                 memoryFlat ? "flat" : "GROWS", residentGrowth, heapGrowth, timeFlat ? "flat" : "GROWS", timeRatio,
+                 badBlocks);
 
     return memoryFlat && timeFlat && badBlocks == 0 ? 0 : 1;
 }

@@ -18,11 +18,11 @@
 
 extern "C"
 {
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
-void __libc_free (void*);
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
 }
 
 namespace
@@ -121,79 +121,79 @@ Counts stop()
 // C allocation functions.
 extern "C"
 {
-void* malloc (size_t size)
-{
-    noteHeap();
-    return __libc_malloc (size);
-}
-
-void* calloc (size_t count, size_t size)
-{
-    noteHeap();
-    return __libc_calloc (count, size);
-}
-
-void* realloc (void* p, size_t size)
-{
-    noteHeap();
-    return __libc_realloc (p, size);
-}
-
-void* memalign (size_t alignment, size_t size)
-{
-    noteHeap();
-    return __libc_memalign (alignment, size);
-}
-
-void* aligned_alloc (size_t alignment, size_t size)
-{
-    noteHeap();
-    return __libc_memalign (alignment, size);
-}
-
-int posix_memalign (void** result, size_t alignment, size_t size)
-{
-    noteHeap();
-    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    void* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return ENOMEM;
-    *result = p;
-    return 0;
-}
-
-void free (void* p)
-{
-    if (p != nullptr)
+    void* malloc (size_t size)
+    {
         noteHeap();
-    __libc_free (p);
-}
+        return __libc_malloc (size);
+    }
 
-// Lock acquisitions.
-int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    noteLock();
-    return real (realLock, "pthread_mutex_lock") (mutex);
-}
+    void* calloc (size_t count, size_t size)
+    {
+        noteHeap();
+        return __libc_calloc (count, size);
+    }
 
-int pthread_mutex_trylock (pthread_mutex_t* mutex)
-{
-    noteLock();
-    return real (realTryLock, "pthread_mutex_trylock") (mutex);
-}
+    void* realloc (void* p, size_t size)
+    {
+        noteHeap();
+        return __libc_realloc (p, size);
+    }
 
-int pthread_rwlock_rdlock (pthread_rwlock_t* rwlock)
-{
-    noteLock();
-    return real (realReadLock, "pthread_rwlock_rdlock") (rwlock);
-}
+    void* memalign (size_t alignment, size_t size)
+    {
+        noteHeap();
+        return __libc_memalign (alignment, size);
+    }
 
-int pthread_rwlock_wrlock (pthread_rwlock_t* rwlock)
-{
-    noteLock();
-    return real (realWriteLock, "pthread_rwlock_wrlock") (rwlock);
-}
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        noteHeap();
+        return __libc_memalign (alignment, size);
+    }
+
+    int posix_memalign (void** result, size_t alignment, size_t size)
+    {
+        noteHeap();
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *result = p;
+        return 0;
+    }
+
+    void free (void* p)
+    {
+        if (p != nullptr)
+            noteHeap();
+        __libc_free (p);
+    }
+
+    // Lock acquisitions.
+    int pthread_mutex_lock (pthread_mutex_t* mutex)
+    {
+        noteLock();
+        return real (realLock, "pthread_mutex_lock") (mutex);
+    }
+
+    int pthread_mutex_trylock (pthread_mutex_t* mutex)
+    {
+        noteLock();
+        return real (realTryLock, "pthread_mutex_trylock") (mutex);
+    }
+
+    int pthread_rwlock_rdlock (pthread_rwlock_t* rwlock)
+    {
+        noteLock();
+        return real (realReadLock, "pthread_rwlock_rdlock") (rwlock);
+    }
+
+    int pthread_rwlock_wrlock (pthread_rwlock_t* rwlock)
+    {
+        noteLock();
+        return real (realWriteLock, "pthread_rwlock_wrlock") (rwlock);
+    }
 }
 
 // C++ allocation functions, every replaceable form.
@@ -201,11 +201,25 @@ void* operator new (size_t size) { return allocate (size); }
 void* operator new[] (size_t size) { return allocate (size); }
 void* operator new (size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new[] (size_t size, const std::nothrow_t&) noexcept
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    try
+    {
+        return allocate (size);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
 }
 void* operator new (size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
 void* operator new[] (size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }

@@ -12,9 +12,9 @@ namespace audiothread
 {
 struct Counts
 {
-    long newCalls = 0;    // operator new, every form
-    long heapCalls = 0;   // malloc, calloc, realloc, the aligned forms and free
-    long lockCalls = 0;   // pthread mutex and rwlock acquisitions
+    long newCalls = 0;        // operator new, every form
+    long heapCalls = 0;       // malloc, calloc, realloc, the aligned forms and free
+    long lockCalls = 0;       // pthread mutex and rwlock acquisitions
     std::size_t newBytes = 0; // bytes asked of operator new, every form
 
     long allocationsAndFrees() const { return newCalls + heapCalls; }

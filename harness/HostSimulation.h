@@ -28,8 +28,9 @@ inline bool prepare (GLOAudioProcessor& p, int channels, double rate, int maxBlo
     `depth` percent (full depth unless told), and the longest reverb. */
 inline void everythingOn (GLOAudioProcessor& p, float depth = 100.0f)
 {
-    auto set = [] (juce::RangedAudioParameter* parameter, float plain)
-    { parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain)); };
+    auto set = [] (juce::RangedAudioParameter* parameter, float plain) {
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+    };
 
     set (p.voiceCountParam, 3.0f);
     set (p.mindParam, 100.0f);
@@ -84,10 +85,10 @@ inline const char* describe (Trouble trouble)
 {
     switch (trouble)
     {
-        case Trouble::none:      return "none";
+        case Trouble::none: return "none";
         case Trouble::nonFinite: return "a non-finite sample";
         case Trouble::subnormal: return "a subnormal sample";
-        case Trouble::runaway:   return "a sample beyond +-64";
+        case Trouble::runaway: return "a sample beyond +-64";
     }
     return "?";
 }

@@ -8,10 +8,10 @@
 #include <malloc.h>
 
 #if defined(__has_feature)
- #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  // The sanitizer owns the heap there, and glibc's counters stay at zero.
-  #define LAMENTINE_SANITIZED_HEAP 1
- #endif
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+// The sanitizer owns the heap there, and glibc's counters stay at zero.
+#define LAMENTINE_SANITIZED_HEAP 1
+#endif
 #endif
 
 namespace memory_use
@@ -32,11 +32,11 @@ inline std::size_t residentBytes()
 /** Bytes the C heap has handed out and not had back (0 in a sanitizer build). */
 inline std::size_t heapInUse()
 {
-   #if LAMENTINE_SANITIZED_HEAP
+#if LAMENTINE_SANITIZED_HEAP
     return 0;
-   #else
+#else
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
-   #endif
+#endif
 }
 } // namespace memory_use

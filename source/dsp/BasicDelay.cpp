@@ -8,8 +8,7 @@
 BasicDelay::BasicDelay (int lengthInSamples)
     : ring (lengthInSamples),
       requestedDelay (ring.Length())
-{
-}
+{}
 
 void BasicDelay::SetDelaySamples (int delaySamples) noexcept
 {

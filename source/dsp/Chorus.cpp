@@ -33,8 +33,7 @@ Chorus::Chorus (unsigned numChannels, float sampleRate)
         mix.RestAt (0.5f);
 
         channels.push_back ({ WowDelay (rate, TapAMaxDelaySamples (baseA, sweep / kTapRateHz)),
-                              WowDelay (rate, static_cast<int> (0.00666f * sampleRate * 2.0f)),
-                              mix });
+                              WowDelay (rate, static_cast<int> (0.00666f * sampleRate * 2.0f)), mix });
         Channel& ch = channels.back();
 
         if (baseA < ch.tapA.GetBufferLength())

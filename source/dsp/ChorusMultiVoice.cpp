@@ -20,7 +20,7 @@ constexpr int kChunk = 256;
     Told from the bits: magnitudes order like their bit patterns, NaN above
     all, and an integer comparison lets the compiler test many at once.
 */
-constexpr uint32_t kLargestTameBits = 0x7149f2cau;   // 1e30f
+constexpr uint32_t kLargestTameBits = 0x7149f2cau; // 1e30f
 inline uint32_t WildBit (const float* x) noexcept
 {
     uint32_t bits;
@@ -62,7 +62,8 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, uns
     samplesWritten.assign (numChannels, 0);
     lastWildSample.assign (numChannels, std::numeric_limits<int64_t>::min() / 2);
 
-    work.assign ((3 + 2 * static_cast<size_t> (numChannels)) * static_cast<size_t> (chunkLength) + numChannels + 8, 0.0f);
+    work.assign ((3 + 2 * static_cast<size_t> (numChannels)) * static_cast<size_t> (chunkLength) + numChannels + 8,
+                 0.0f);
     tame.assign (numChannels, 0);
     handled.assign (numChannels, 0);
 
@@ -233,8 +234,8 @@ bool ChorusMultiVoice::StaysTame (unsigned c, const float* input, int n) noexcep
     return lastWildSample[c] < start - length;
 }
 
-void ChorusMultiVoice::ReadVoice (unsigned c, int partner, const float* delays, const float* stales,
-                                  float* readsA, float* readsB, int n) noexcept
+void ChorusMultiVoice::ReadVoice (unsigned c, int partner, const float* delays, const float* stales, float* readsA,
+                                  float* readsB, int n) noexcept
 {
     const size_t chunk = static_cast<size_t> (chunkLength);
     const int w0 = rings[c].WriteIndex();
@@ -267,8 +268,8 @@ void ChorusMultiVoice::ReadVoice (unsigned c, int partner, const float* delays, 
     const int vectorCount = ringReads != nullptr ? (n / readLanes) * readLanes : 0;
     if (vectorCount > 0)
     {
-        ringReads (Ring (c), partner >= 0 ? Ring (static_cast<unsigned> (partner)) : nullptr, length, w0, delays,
-                   1.0f, static_cast<float> (length - n - 3), readsA, readsB, groupsDone.data(), vectorCount);
+        ringReads (Ring (c), partner >= 0 ? Ring (static_cast<unsigned> (partner)) : nullptr, length, w0, delays, 1.0f,
+                   static_cast<float> (length - n - 3), readsA, readsB, groupsDone.data(), vectorCount);
         for (int group = 0; group < vectorCount / readLanes; ++group)
             if (groupsDone[static_cast<size_t> (group)] == 0)
                 exactReads (group * readLanes, (group + 1) * readLanes);

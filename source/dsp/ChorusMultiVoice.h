@@ -63,11 +63,11 @@ public:
     size_t MemoryBytes() const noexcept;
 
 private:
-    DelaySweep& Sweep (unsigned c, unsigned v) noexcept    { return sweeps[c * numVoices + v]; }
+    DelaySweep& Sweep (unsigned c, unsigned v) noexcept { return sweeps[c * numVoices + v]; }
     const DelaySweep& Sweep (unsigned c, unsigned v) const noexcept { return sweeps[c * numVoices + v]; }
-    Smoother& VoiceGain (unsigned c, unsigned v) noexcept  { return voiceGains[c * numVoices + v]; }
+    Smoother& VoiceGain (unsigned c, unsigned v) noexcept { return voiceGains[c * numVoices + v]; }
     const Smoother& VoiceGain (unsigned c, unsigned v) const noexcept { return voiceGains[c * numVoices + v]; }
-    float* Ring (unsigned c) noexcept                      { return rings[c].Data(); }
+    float* Ring (unsigned c) noexcept { return rings[c].Data(); }
 
     /** Where a piece's work space lies: a voice's delays and its reads in up
         to two channels, then per channel the sum and the slots the piece
@@ -77,13 +77,14 @@ private:
     {
         float* delays;
         float* reads[2];
-        float* sums;     // chunkLength per channel
-        float* stales;   // chunkLength + 1 per channel
+        float* sums;   // chunkLength per channel
+        float* stales; // chunkLength + 1 per channel
     };
     WorkSpace Work() noexcept;
 
     void ProcessChunk (float* const* channels, unsigned numChannels, unsigned offset, int numSamples) noexcept;
-    void WriteRings (float* const* channels, unsigned numChannels, unsigned offset, int numSamples, const WorkSpace&) noexcept;
+    void WriteRings (float* const* channels, unsigned numChannels, unsigned offset, int numSamples,
+                     const WorkSpace&) noexcept;
     void AddVoices (unsigned numChannels, int numSamples, const WorkSpace&) noexcept;
     void ApplyOutputGains (float* const* channels, unsigned numChannels, unsigned offset, int numSamples,
                            const WorkSpace&) noexcept;
@@ -98,19 +99,19 @@ private:
     unsigned numVoices;
     unsigned activeVoices;
     int voiceSampleRate;
-    int length;       // ring length in samples: twice the longest delay a voice is built for
-    int chunkLength;  // samples per piece of work: short enough that a piece never laps the ring
+    int length;      // ring length in samples: twice the longest delay a voice is built for
+    int chunkLength; // samples per piece of work: short enough that a piece never laps the ring
 
     std::vector<DelayRing> rings;        // one ring per channel, shared by its voices
     std::vector<int64_t> samplesWritten; // per channel, since construction
     std::vector<int64_t> lastWildSample; // per channel: when a sample that could overflow a read was written
 
-    std::vector<DelaySweep> sweeps;      // channel-major: voice v of channel c at c * numVoices + v
-    std::vector<Smoother> voiceGains;    // same layout, 0 or 1
-    std::vector<Smoother> outputGains;   // one per channel, glides to 1 / activeVoices
+    std::vector<DelaySweep> sweeps;    // channel-major: voice v of channel c at c * numVoices + v
+    std::vector<Smoother> voiceGains;  // same layout, 0 or 1
+    std::vector<Smoother> outputGains; // one per channel, glides to 1 / activeVoices
 
-    std::vector<float> work;             // laid out as WorkSpace says
-    std::vector<char> tame, handled;   // per channel
+    std::vector<float> work;         // laid out as WorkSpace says
+    std::vector<char> tame, handled; // per channel
     std::vector<unsigned char> groupsDone;
 
     // Reads several samples side by side (Kernels.h); none for tiny rings.

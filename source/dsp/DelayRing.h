@@ -13,7 +13,10 @@ class DelayRing
 {
 public:
     /** @param length  ring length in samples; below 1 counts as 1 */
-    explicit DelayRing (int length) : size (length < 1 ? 1 : length), data (static_cast<size_t> (size), 0.0f) {}
+    explicit DelayRing (int length)
+        : size (length < 1 ? 1 : length),
+          data (static_cast<size_t> (size), 0.0f)
+    {}
 
     /** The ring a swept line built for delays up to maxDelaySamples uses:
         twice that, so the read of a sweep never wraps round to the newest
@@ -25,7 +28,10 @@ public:
     void Write (float x) noexcept { data[static_cast<size_t> (writeIndex)] = x; }
 
     /** The interpolated read delaySamples behind the current slot (0 reads it back). */
-    float Read (float delaySamples) const noexcept { return ReadInterpolated (data.data(), size, writeIndex, delaySamples); }
+    float Read (float delaySamples) const noexcept
+    {
+        return ReadInterpolated (data.data(), size, writeIndex, delaySamples);
+    }
 
     /** Moves on to the next slot. */
     void Advance() noexcept

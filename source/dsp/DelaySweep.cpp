@@ -78,9 +78,9 @@ void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) 
     {
         const int count = std::min (piece, n - start);
         const int padded = (count + 7) & ~7;
-        // A chain of double additions, sample after sample: unrolled, the
-        // loop's own bookkeeping costs less than the phase arithmetic.
-        #pragma GCC unroll 4
+// A chain of double additions, sample after sample: unrolled, the
+// loop's own bookkeeping costs less than the phase arithmetic.
+#pragma GCC unroll 4
         for (int k = 0; k < count; ++k)
         {
             p[k] = lfo.WithOffset (offset);

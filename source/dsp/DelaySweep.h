@@ -15,10 +15,10 @@
 */
 struct DelaySweep
 {
-    Smoother depth;          // fraction of the base delay, 0 .. 1
-    Smoother delaySamples;   // base delay in samples
-    Smoother shape;          // 0 .. 3, fractional values blend neighbouring shapes
-    Smoother phaseOffset;    // cycles
+    Smoother depth;        // fraction of the base delay, 0 .. 1
+    Smoother delaySamples; // base delay in samples
+    Smoother shape;        // 0 .. 3, fractional values blend neighbouring shapes
+    Smoother phaseOffset;  // cycles
     LfoPhase lfo;
     bool sweepFromZero = true;
 

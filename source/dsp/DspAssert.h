@@ -8,12 +8,12 @@
     of branches and of anything that could throw or allocate.
 */
 #if LAMENTINE_CHECKS
- #include <cstdio>
- #include <cstdlib>
- #define LAMENTINE_ASSERT(condition)                                                                   \
-     ((condition) ? (void) 0                                                                           \
-                  : (std::fprintf (stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, #condition), \
-                     std::abort()))
+#include <cstdio>
+#include <cstdlib>
+#define LAMENTINE_ASSERT(condition)                                                                                    \
+    ((condition)                                                                                                       \
+         ? (void) 0                                                                                                    \
+         : (std::fprintf (stderr, "%s:%d: assertion failed: %s\n", __FILE__, __LINE__, #condition), std::abort()))
 #else
- #define LAMENTINE_ASSERT(condition) ((void) 0)
+#define LAMENTINE_ASSERT(condition) ((void) 0)
 #endif

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #if defined(__SSE__) || defined(__x86_64__)
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 /** Flushes denormal floats to zero, in results (FTZ) and, on x86, in inputs
@@ -17,13 +17,14 @@
 class ScopedFlushDenormals
 {
 public:
-    ScopedFlushDenormals() noexcept : saved (Read())
+    ScopedFlushDenormals() noexcept
+        : saved (Read())
     {
-       #if defined(__SSE__) || defined(__x86_64__)
-        Write (saved | 0x8040u);         // FTZ and DAZ
-       #elif defined(__aarch64__) || defined(__arm__)
-        Write (saved | (1u << 24));      // FZ
-       #endif
+#if defined(__SSE__) || defined(__x86_64__)
+        Write (saved | 0x8040u); // FTZ and DAZ
+#elif defined(__aarch64__) || defined(__arm__)
+        Write (saved | (1u << 24)); // FZ
+#endif
     }
 
     ~ScopedFlushDenormals() noexcept { Write (saved); }
@@ -32,29 +33,32 @@ public:
     ScopedFlushDenormals& operator= (const ScopedFlushDenormals&) = delete;
 
 private:
-   #if defined(__SSE__) || defined(__x86_64__)
+#if defined(__SSE__) || defined(__x86_64__)
     static uintptr_t Read() noexcept { return _mm_getcsr(); }
     static void Write (uintptr_t mode) noexcept { _mm_setcsr (static_cast<unsigned> (mode)); }
-   #elif defined(__aarch64__)
+#elif defined(__aarch64__)
     static uintptr_t Read() noexcept
     {
         uint64_t mode;
-        asm volatile ("mrs %0, fpcr" : "=r"(mode));
+        asm volatile("mrs %0, fpcr" : "=r"(mode));
         return static_cast<uintptr_t> (mode);
     }
-    static void Write (uintptr_t mode) noexcept { asm volatile ("msr fpcr, %0" : : "r"(static_cast<uint64_t> (mode))); }
-   #elif defined(__arm__)
+    static void Write (uintptr_t mode) noexcept { asm volatile("msr fpcr, %0" : : "r"(static_cast<uint64_t> (mode))); }
+#elif defined(__arm__)
     static uintptr_t Read() noexcept
     {
         uint32_t mode;
-        asm volatile ("vmrs %0, fpscr" : "=r"(mode));
+        asm volatile("vmrs %0, fpscr" : "=r"(mode));
         return mode;
     }
-    static void Write (uintptr_t mode) noexcept { asm volatile ("vmsr fpscr, %0" : : "r"(static_cast<uint32_t> (mode))); }
-   #else
+    static void Write (uintptr_t mode) noexcept
+    {
+        asm volatile("vmsr fpscr, %0" : : "r"(static_cast<uint32_t> (mode)));
+    }
+#else
     static uintptr_t Read() noexcept { return 0; }
     static void Write (uintptr_t) noexcept {}
-   #endif
+#endif
 
     uintptr_t saved;
 };

@@ -17,12 +17,11 @@
 void Hadamard2 (float x0, float x1, float& y0, float& y1);
 
 /** Scale 0.5. */
-void Hadamard4 (float x0, float x1, float x2, float x3,
-                float& y0, float& y1, float& y2, float& y3);
+void Hadamard4 (float x0, float x1, float x2, float x3, float& y0, float& y1, float& y2, float& y3);
 
 /** Scale 0.35355338 (1/sqrt(8) in single precision). */
-void Hadamard8 (float x0, float x1, float x2, float x3, float x4, float x5, float x6, float x7,
-                float& y0, float& y1, float& y2, float& y3, float& y4, float& y5, float& y6, float& y7);
+void Hadamard8 (float x0, float x1, float x2, float x3, float x4, float x5, float x6, float x7, float& y0, float& y1,
+                float& y2, float& y3, float& y4, float& y5, float& y6, float& y7);
 
 /** Scale of the sixteen-point transform, 1 / sqrt(16): exact in binary, so
     scaling the signed sums afterwards (HadamardSignedSums16) is the same
@@ -31,10 +30,10 @@ void Hadamard8 (float x0, float x1, float x2, float x3, float x4, float x5, floa
 constexpr float hadamard16Scale = 0.25f;
 
 /** Scale hadamard16Scale. */
-void Hadamard16 (float x0, float x1, float x2, float x3, float x4, float x5, float x6, float x7,
-                 float x8, float x9, float x10, float x11, float x12, float x13, float x14, float x15,
-                 float& y0, float& y1, float& y2, float& y3, float& y4, float& y5, float& y6, float& y7,
-                 float& y8, float& y9, float& y10, float& y11, float& y12, float& y13, float& y14, float& y15);
+void Hadamard16 (float x0, float x1, float x2, float x3, float x4, float x5, float x6, float x7, float x8, float x9,
+                 float x10, float x11, float x12, float x13, float x14, float x15, float& y0, float& y1, float& y2,
+                 float& y3, float& y4, float& y5, float& y6, float& y7, float& y8, float& y9, float& y10, float& y11,
+                 float& y12, float& y13, float& y14, float& y15);
 
 namespace hadamard_detail
 {
@@ -51,9 +50,10 @@ constexpr bool kMinus = OddBitCount (v);
 
 /** Row K's running sum continued by its terms From .. From + count - 1. */
 template <unsigned K, unsigned From, typename V, unsigned... J>
-__attribute__ ((always_inline)) inline void AddTerms (V& sum, const V* x, std::integer_sequence<unsigned, J...>) noexcept
+__attribute__ ((always_inline)) inline void AddTerms (V& sum, const V* x,
+                                                      std::integer_sequence<unsigned, J...>) noexcept
 {
-    ((sum = kMinus<K & (From + J)> ? sum - x[From + J] : sum + x[From + J]), ...);
+    ((sum = kMinus<K&(From + J)> ? sum - x[From + J] : sum + x[From + J]), ...);
 }
 
 /** Running sums of rows 0 .. 2N-1 over the first 2N terms, from those of rows
@@ -61,7 +61,8 @@ __attribute__ ((always_inline)) inline void AddTerms (V& sum, const V* x, std::i
     of row K mod N.
 */
 template <unsigned N, typename V, unsigned... K>
-__attribute__ ((always_inline)) inline void Extend (const V* shorter, V* longer, const V* x, std::integer_sequence<unsigned, K...>) noexcept
+__attribute__ ((always_inline)) inline void Extend (const V* shorter, V* longer, const V* x,
+                                                    std::integer_sequence<unsigned, K...>) noexcept
 {
     ((longer[K] = shorter[K % N], AddTerms<K, N> (longer[K], x, std::make_integer_sequence<unsigned, N>())), ...);
 }

@@ -16,8 +16,8 @@ namespace kernels
     the LFO value x depth behind the reads of sample k; dry and wet hold each
     sample's gains; right is null in mono.
 */
-using ReverbSpan = void (*) (MoistVerbNetwork&, const float* scale, const float* dry, const float* wet,
-                             float* left, float* right, int count);
+using ReverbSpan = void (*) (MoistVerbNetwork&, const float* scale, const float* dry, const float* wet, float* left,
+                             float* right, int count);
 
 /** The reverb one sample at a time, exactly in the order of the network's definition. */
 void ReverbSample (MoistVerbNetwork&, float scale, float dry, float wet, float* left, float* right) noexcept;
@@ -36,8 +36,8 @@ using RingReads = void (*) (const float* ringA, const float* ringB, int length, 
 /** What a steady DelaySweep's delays follow from, besides its phases. */
 struct SweepShape
 {
-    wave_shapes::ShapePair pair;   // the two wave shapes blended
-    float depth, base;             // depth fraction and base delay in samples
+    wave_shapes::ShapePair pair; // the two wave shapes blended
+    float depth, base;           // depth fraction and base delay in samples
     bool sweepFromZero;
 };
 
@@ -71,9 +71,11 @@ bool Avx2Available() noexcept;
 
 // The variants themselves.
 void ReverbSpanX4 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
-void RingReadsX4 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept;
+void RingReadsX4 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
+                  int) noexcept;
 void SweepDelaysX4 (const SweepShape&, const float*, const float*, float*, int) noexcept;
 void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
-void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept;
+void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
+                  int) noexcept;
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept;
 } // namespace kernels

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
- #include <immintrin.h>
+#include <immintrin.h>
 
 namespace
 {
@@ -30,18 +30,26 @@ struct Ops8
     using I = I8;
     static constexpr int lanes = 8;
     static constexpr bool canPermute = true;
-    static LAMENTINE_AVX2_INLINE V Load (const float* p) noexcept    { V v; std::memcpy (&v, p, sizeof v); return v; }
+    static LAMENTINE_AVX2_INLINE V Load (const float* p) noexcept
+    {
+        V v;
+        std::memcpy (&v, p, sizeof v);
+        return v;
+    }
     static LAMENTINE_AVX2_INLINE void Store (float* p, V v) noexcept { std::memcpy (p, &v, sizeof v); }
-    static LAMENTINE_AVX2_INLINE V Splat (float x) noexcept          { return V { x, x, x, x, x, x, x, x }; }
-    static LAMENTINE_AVX2_INLINE I SplatInt (int32_t x) noexcept     { return I { x, x, x, x, x, x, x, x }; }
-    static LAMENTINE_AVX2_INLINE I Iota() noexcept                   { return I { 0, 1, 2, 3, 4, 5, 6, 7 }; }
-    static LAMENTINE_AVX2_INLINE I Truncate (V v) noexcept           { return (I) _mm256_cvttps_epi32 ((__m256) v); }
-    static LAMENTINE_AVX2_INLINE V ToFloat (I v) noexcept            { return __builtin_convertvector (v, V); }
-    static LAMENTINE_AVX2_INLINE bool AllTrue (I mask) noexcept      { return _mm256_movemask_ps ((__m256) mask) == 0xff; }
-    static LAMENTINE_AVX2_INLINE V Permute (V v, I index) noexcept   { return (V) _mm256_permutevar8x32_ps ((__m256) v, (__m256i) index); }
-    static LAMENTINE_AVX2_INLINE V Abs (V v) noexcept                { return (V) ((I) v & SplatInt (0x7fffffff)); }
+    static LAMENTINE_AVX2_INLINE V Splat (float x) noexcept { return V { x, x, x, x, x, x, x, x }; }
+    static LAMENTINE_AVX2_INLINE I SplatInt (int32_t x) noexcept { return I { x, x, x, x, x, x, x, x }; }
+    static LAMENTINE_AVX2_INLINE I Iota() noexcept { return I { 0, 1, 2, 3, 4, 5, 6, 7 }; }
+    static LAMENTINE_AVX2_INLINE I Truncate (V v) noexcept { return (I) _mm256_cvttps_epi32 ((__m256) v); }
+    static LAMENTINE_AVX2_INLINE V ToFloat (I v) noexcept { return __builtin_convertvector(v, V); }
+    static LAMENTINE_AVX2_INLINE bool AllTrue (I mask) noexcept { return _mm256_movemask_ps ((__m256) mask) == 0xff; }
+    static LAMENTINE_AVX2_INLINE V Permute (V v, I index) noexcept
+    {
+        return (V) _mm256_permutevar8x32_ps ((__m256) v, (__m256i) index);
+    }
+    static LAMENTINE_AVX2_INLINE V Abs (V v) noexcept { return (V) ((I) v & SplatInt (0x7fffffff)); }
     // Rounding towards minus infinity: floor itself, signed zeros and NaN included.
-    static LAMENTINE_AVX2_INLINE V Floor (V v) noexcept              { return (V) _mm256_floor_ps ((__m256) v); }
+    static LAMENTINE_AVX2_INLINE V Floor (V v) noexcept { return (V) _mm256_floor_ps ((__m256) v); }
 };
 
 #include "dsp/KernelBody.inc"
@@ -55,8 +63,8 @@ namespace kernels
 // These are built for the baseline themselves (a target attribute here
 // would make them other versions of the declared functions); they only call
 // into the AVX2 code.
-void ReverbSpanX8 (MoistVerbNetwork& net, const float* scale, const float* dry, const float* wet,
-                   float* left, float* right, int count) noexcept
+void ReverbSpanX8 (MoistVerbNetwork& net, const float* scale, const float* dry, const float* wet, float* left,
+                   float* right, int count) noexcept
 {
     ReverbSpanLanes<Ops8> (net, scale, dry, wet, left, right, count);
 }
@@ -84,7 +92,9 @@ bool Avx2Available() noexcept
 namespace kernels
 {
 void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept {}
-void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*, int) noexcept {}
+void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
+                  int) noexcept
+{}
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept {}
 bool Avx2Available() noexcept { return false; }
 } // namespace kernels

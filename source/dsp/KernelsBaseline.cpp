@@ -24,18 +24,18 @@ struct Ops4
     using V = vec::F4;
     using I = vec::I4;
     static constexpr int lanes = 4;
-    static constexpr bool canPermute = false;   // SSE2 has no variable permutation
-    static V Load (const float* p) noexcept       { return vec::Load (p); }
-    static void Store (float* p, V v) noexcept    { vec::Store (p, v); }
-    static V Splat (float x) noexcept             { return vec::Splat (x); }
-    static I SplatInt (int32_t x) noexcept        { return vec::SplatInt (x); }
-    static I Iota() noexcept                      { return vec::Iota(); }
-    static I Truncate (V v) noexcept              { return vec::Truncate (v); }
-    static V ToFloat (I v) noexcept               { return vec::ToFloat (v); }
-    static bool AllTrue (I mask) noexcept         { return vec::AllTrue (mask); }
-    static V Permute (V v, I) noexcept            { return v; }   // used only where the offsets are 0, 1, 2, 3
-    static V Abs (V v) noexcept                   { return vec::Abs (v); }
-    static V Floor (V v) noexcept                 { return vec::Floor (v); }
+    static constexpr bool canPermute = false; // SSE2 has no variable permutation
+    static V Load (const float* p) noexcept { return vec::Load (p); }
+    static void Store (float* p, V v) noexcept { vec::Store (p, v); }
+    static V Splat (float x) noexcept { return vec::Splat (x); }
+    static I SplatInt (int32_t x) noexcept { return vec::SplatInt (x); }
+    static I Iota() noexcept { return vec::Iota(); }
+    static I Truncate (V v) noexcept { return vec::Truncate (v); }
+    static V ToFloat (I v) noexcept { return vec::ToFloat (v); }
+    static bool AllTrue (I mask) noexcept { return vec::AllTrue (mask); }
+    static V Permute (V v, I) noexcept { return v; } // used only where the offsets are 0, 1, 2, 3
+    static V Abs (V v) noexcept { return vec::Abs (v); }
+    static V Floor (V v) noexcept { return vec::Floor (v); }
 };
 
 #include "dsp/KernelBody.inc"
@@ -47,8 +47,8 @@ std::atomic<bool> avx2Allowed { true };
 
 namespace kernels
 {
-void ReverbSpanX4 (MoistVerbNetwork& net, const float* scale, const float* dry, const float* wet,
-                   float* left, float* right, int count) noexcept
+void ReverbSpanX4 (MoistVerbNetwork& net, const float* scale, const float* dry, const float* wet, float* left,
+                   float* right, int count) noexcept
 {
     ReverbSpanLanes<Ops4> (net, scale, dry, wet, left, right, count);
 }
@@ -70,16 +70,14 @@ void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, flo
     for (size_t j = 0; j < MoistVerbNetwork::numLines; ++j)
     {
         const float base = net.baseDelays[j];
-        a[j] = ReadInterpolated (net.rings + net.starts[j], net.lengths[j], net.writeIndices[j], LineDelay (base, scale))
-             * net.feedbackGains[j];
+        a[j] =
+            ReadInterpolated (net.rings + net.starts[j], net.lengths[j], net.writeIndices[j], LineDelay (base, scale))
+            * net.feedbackGains[j];
     }
     MixAndFeed<Ops1> (net, a, dry, wet, left, right);
 }
 
-Variant Baseline() noexcept
-{
-    return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4 };
-}
+Variant Baseline() noexcept { return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4 }; }
 
 Variant Widest() noexcept
 {
@@ -88,8 +86,5 @@ Variant Widest() noexcept
     return Baseline();
 }
 
-void AllowAvx2 (bool allowed) noexcept
-{
-    avx2Allowed = allowed;
-}
+void AllowAvx2 (bool allowed) noexcept { avx2Allowed = allowed; }
 } // namespace kernels

@@ -6,7 +6,7 @@
 struct LfoPhase
 {
     double phase = 0.0;
-    double increment = 0.0;   // cycles per sample
+    double increment = 0.0; // cycles per sample
 
     /** increment = 1 / (rate / hz), the division in single precision: the
         rounding of that quotient is part of the sound. 0 Hz stands still.

@@ -24,8 +24,7 @@ ModulatedDelay::ModulatedDelay (int rate, int maxDelaySamples)
     : sampleRate (rate),
       ring (DelayRing::LengthFor (maxDelaySamples)),
       sweep (MakeSweep (rate))
-{
-}
+{}
 
 float ModulatedDelay::ProcessSingle (float input) noexcept
 {
@@ -36,10 +35,7 @@ float ModulatedDelay::ProcessSingle (float input) noexcept
     return lastOutput;
 }
 
-float ModulatedDelay::Peek() const noexcept
-{
-    return ring.Read (currentDelay);
-}
+float ModulatedDelay::Peek() const noexcept { return ring.Read (currentDelay); }
 
 void ModulatedDelay::SetDelaySamples (float samples) noexcept
 {

@@ -32,15 +32,15 @@ public:
     void SetDelaySamples (float samples) noexcept;
 
     /** Modulation depth as a fraction of the base delay, 0 .. 1. Glides over 0.05 s. */
-    void SetDepth (float fraction) noexcept          { sweep.depth.SetTarget (fraction); }
+    void SetDepth (float fraction) noexcept { sweep.depth.SetTarget (fraction); }
 
     /** Phase added to the LFO, in cycles (1 = 360 degrees). Glides over 0.03 s. */
-    void SetPhaseOffset (float cycles) noexcept      { sweep.phaseOffset.SetTarget (cycles); }
+    void SetPhaseOffset (float cycles) noexcept { sweep.phaseOffset.SetTarget (cycles); }
 
     /** Wave shape 0 .. 3 (sine, ramp down, square, ramp up); fractional values
         crossfade neighbouring shapes, 4 or more gives a flat LFO at 0. Glides over 0.25 s.
     */
-    void SetShape (float newShape) noexcept          { sweep.shape.SetTarget (newShape); }
+    void SetShape (float newShape) noexcept { sweep.shape.SetTarget (newShape); }
 
     /** LFO rate in Hz; 0 stops the LFO where it is. */
     void SetFrequencyHz (float hz) noexcept;
@@ -51,19 +51,19 @@ public:
     void SetSweepFromZero (bool shouldSweepFromZero) noexcept { sweep.sweepFromZero = shouldSweepFromZero; }
 
     /** The base-delay smoother, for owners that want a different glide time. */
-    Smoother& DelaySamplesSmoother() noexcept        { return sweep.delaySamples; }
+    Smoother& DelaySamplesSmoother() noexcept { return sweep.delaySamples; }
 
     /** Buffer length in samples (twice the constructor's maxDelaySamples). */
-    int GetBufferLength() const noexcept             { return ring.Length(); }
+    int GetBufferLength() const noexcept { return ring.Length(); }
 
     /** LFO rate last set, in Hz (1 until set; the LFO itself only follows SetFrequencyHz). */
-    float GetFrequencyHz() const noexcept            { return frequencyHz; }
+    float GetFrequencyHz() const noexcept { return frequencyHz; }
 
     /** The value the last ProcessSingle returned. */
-    float GetLastOutput() const noexcept             { return lastOutput; }
+    float GetLastOutput() const noexcept { return lastOutput; }
 
     /** Modulated delay used by the last ProcessSingle, in samples. */
-    float GetCurrentDelay() const noexcept           { return currentDelay; }
+    float GetCurrentDelay() const noexcept { return currentDelay; }
 
     /** Value of the blended wave shapes at phase p (cycles), in 0 .. 1. */
     static float LfoValue (float shape, float p) noexcept { return DelaySweep::LfoValue (shape, p); }

@@ -102,7 +102,7 @@ void MoistVerb::Process (unsigned numSamples, float* const* channels) noexcept
 {
     float* left = channels[0];
     float* right = numChannels >= 2 ? channels[1] : nullptr;
-    network.rings = storage.data();   // (a copied or moved reverb has its own)
+    network.rings = storage.data(); // (a copied or moved reverb has its own)
     for (unsigned start = 0; start < numSamples; start += chunkLength)
         ProcessChunk (left + start, right != nullptr ? right + start : nullptr,
                       static_cast<int> (std::min<unsigned> (chunkLength, numSamples - start)));
@@ -116,7 +116,7 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
     alignas (16) float dry[chunkLength], wet[chunkLength];
 
     scale[0] = readScale;
-    #pragma GCC unroll 4
+#pragma GCC unroll 4
     for (int k = 0; k < n; ++k)
     {
         // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
@@ -139,7 +139,4 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
         kernels::ReverbSample (network, scale[k], dry[k], wet[k], left + k, right != nullptr ? right + k : nullptr);
 }
 
-size_t MoistVerb::MemoryBytes() const noexcept
-{
-    return storage.size() * sizeof (float);
-}
+size_t MoistVerb::MemoryBytes() const noexcept { return storage.size() * sizeof (float); }

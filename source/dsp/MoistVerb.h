@@ -68,8 +68,8 @@ private:
 
     unsigned sampleRate;
     int numChannels;
-    std::array<float, numLines> delayLengths {};   // samples, fractional
-    float decayMs = 0.0f;                          // the decay the gains were set for
+    std::array<float, numLines> delayLengths {}; // samples, fractional
+    float decayMs = 0.0f;                        // the decay the gains were set for
     bool decaySet = false;
 
     // The sixteen rings back to back: one allocation, sized for the lines in use.

@@ -17,7 +17,12 @@ struct MoistVerbDesign
     static constexpr int primeIndices[numLines] { 9, 10, 11, 16, 21, 22, 27, 29, 33, 47, 53, 54, 56, 1, 2, 4 };
 
     /** What feeds a line besides the network's own mix. */
-    enum class Input { left, right, mid };
+    enum class Input
+    {
+        left,
+        right,
+        mid
+    };
 
     /** Line 0 is fed from the left input and line 1 from the right; the rest
         take the mid, (left + right) / 2. A line fed from one side is heard

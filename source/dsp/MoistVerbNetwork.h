@@ -12,9 +12,9 @@ struct MoistVerbNetwork
 {
     static constexpr int numLines = MoistVerbDesign::numLines;
 
-    float* rings = nullptr;                    // the sixteen rings back to back
-    std::array<int, numLines> starts {};       // where each ring begins
-    std::array<int, numLines> lengths {};      // ring lengths in samples
+    float* rings = nullptr;               // the sixteen rings back to back
+    std::array<int, numLines> starts {};  // where each ring begins
+    std::array<int, numLines> lengths {}; // ring lengths in samples
     std::array<int, numLines> writeIndices {};
     std::array<float, numLines> lengthsAsFloat {};
     std::array<float, numLines> baseDelays {}; // whole samples

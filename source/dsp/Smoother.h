@@ -22,7 +22,9 @@ struct Smoother
     float target = 0.0f;
 
     Smoother() = default;
-    explicit Smoother (float coefficientPerTick) noexcept : coefficient (coefficientPerTick) {}
+    explicit Smoother (float coefficientPerTick) noexcept
+        : coefficient (coefficientPerTick)
+    {}
 
     /** Sets the value to approach; also jumps there at once while snapping. */
     void SetTarget (float v) noexcept

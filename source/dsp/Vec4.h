@@ -14,7 +14,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
- #include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace vec
@@ -22,20 +22,25 @@ namespace vec
 typedef float F4 __attribute__ ((vector_size (16)));
 typedef int32_t I4 __attribute__ ((vector_size (16)));
 
-inline F4 Load (const float* p) noexcept      { F4 v; std::memcpy (&v, p, sizeof v); return v; }
-inline void Store (float* p, F4 v) noexcept   { std::memcpy (p, &v, sizeof v); }
-inline F4 Splat (float x) noexcept            { return F4 { x, x, x, x }; }
-inline I4 SplatInt (int32_t x) noexcept       { return I4 { x, x, x, x }; }
-inline I4 Iota() noexcept                     { return I4 { 0, 1, 2, 3 }; }
+inline F4 Load (const float* p) noexcept
+{
+    F4 v;
+    std::memcpy (&v, p, sizeof v);
+    return v;
+}
+inline void Store (float* p, F4 v) noexcept { std::memcpy (p, &v, sizeof v); }
+inline F4 Splat (float x) noexcept { return F4 { x, x, x, x }; }
+inline I4 SplatInt (int32_t x) noexcept { return I4 { x, x, x, x }; }
+inline I4 Iota() noexcept { return I4 { 0, 1, 2, 3 }; }
 
-inline I4 Bits (F4 v) noexcept                { return (I4) v; }   // same bits, other lane type
-inline F4 FromBits (I4 v) noexcept            { return (F4) v; }
+inline I4 Bits (F4 v) noexcept { return (I4) v; } // same bits, other lane type
+inline F4 FromBits (I4 v) noexcept { return (F4) v; }
 
 /** Lane-wise mask ? a : b, for masks from vector comparisons (all bits set or none). */
 inline F4 Select (I4 mask, F4 a, F4 b) noexcept { return FromBits ((mask & Bits (a)) | (~mask & Bits (b))); }
 inline I4 Select (I4 mask, I4 a, I4 b) noexcept { return (mask & a) | (~mask & b); }
 
-inline F4 Abs (F4 v) noexcept                 { return FromBits (Bits (v) & SplatInt (0x7fffffff)); }
+inline F4 Abs (F4 v) noexcept { return FromBits (Bits (v) & SplatInt (0x7fffffff)); }
 
 /** Conversion towards zero, as static_cast<int> for values that fit. */
 inline I4 Truncate (F4 v) noexcept
@@ -50,7 +55,7 @@ inline I4 Truncate (F4 v) noexcept
 #endif
 }
 
-inline F4 ToFloat (I4 v) noexcept             { return __builtin_convertvector (v, F4); }
+inline F4 ToFloat (I4 v) noexcept { return __builtin_convertvector(v, F4); }
 
 /** True when every lane of a comparison mask is set. */
 inline bool AllTrue (I4 mask) noexcept
@@ -70,7 +75,7 @@ inline bool AllTrue (I4 mask) noexcept
 inline F4 Floor (F4 v) noexcept
 {
     const F4 t = ToFloat (Truncate (v));
-    const F4 down = Select (t > v, t - 1.0f, t);                        // trunc rounds negatives up
+    const F4 down = Select (t > v, t - 1.0f, t);                                      // trunc rounds negatives up
     const F4 signedDown = FromBits (Bits (down) | (Bits (v) & SplatInt (INT32_MIN))); // floor (-0) is -0
     return Select (Abs (v) < 8388608.0f, signedDown, v);
 }

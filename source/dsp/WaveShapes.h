@@ -15,10 +15,7 @@ namespace wave_shapes
     sample, also where the rest runs side by side: its exact values are part
     of the sound.
 */
-inline float Sine (float phase) noexcept
-{
-    return (std::sin (twoPi * phase) + 1.0f) * 0.5f;
-}
+inline float Sine (float phase) noexcept { return (std::sin (twoPi * phase) + 1.0f) * 0.5f; }
 
 /** A fractional shape number as the two whole shapes it lies between and
     the share of the upper one; 3 and above blend nothing further up.

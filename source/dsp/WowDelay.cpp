@@ -9,8 +9,7 @@ WowDelay::WowDelay (int rate, int maxDelaySamples)
     : sampleRate (rate),
       ring (DelayRing::LengthFor (maxDelaySamples)),
       delay (SmootherCoefficientSingle (0.003f, static_cast<float> (rate)))
-{
-}
+{}
 
 float WowDelay::ProcessSingle (float input) noexcept
 {

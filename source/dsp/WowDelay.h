@@ -22,7 +22,7 @@ public:
     float ProcessSingle (float input) noexcept;
 
     /** LFO swing in samples above the base delay, 0 or more. */
-    void SetDepthSamples (float samples) noexcept      { depthSamples = samples; }
+    void SetDepthSamples (float samples) noexcept { depthSamples = samples; }
 
     /** Fixed part of the delay in samples; keep base + depth below the buffer length. */
     void SetBaseDelaySamples (int samples) noexcept;
@@ -30,13 +30,13 @@ public:
     /** LFO rate in Hz. */
     void SetFrequencyHz (float hz) noexcept;
 
-    float GetFrequencyHz() const noexcept              { return frequencyHz; }
+    float GetFrequencyHz() const noexcept { return frequencyHz; }
 
     /** Buffer length in samples (twice the constructor's maxDelaySamples). */
-    int GetBufferLength() const noexcept               { return ring.Length(); }
+    int GetBufferLength() const noexcept { return ring.Length(); }
 
     /** The value the last ProcessSingle returned. */
-    float GetLastOutput() const noexcept               { return lastOutput; }
+    float GetLastOutput() const noexcept { return lastOutput; }
 
 private:
     int sampleRate;

@@ -22,7 +22,7 @@ juce::String BoringArea::buildString (juce::AudioProcessor::WrapperType type)
 {
     // The minor number always shows two digits: 1.0.55 reads "v1.00.55".
     return "v" + juce::String (versionMajor) + "." + juce::String (versionMinor).paddedLeft ('0', 2) + "."
-           + juce::String (versionPatch) + " " + formatName (type);
+        + juce::String (versionPatch) + " " + formatName (type);
 }
 
 BoringArea::BoringArea (juce::AudioProcessor::WrapperType type)

@@ -107,7 +107,10 @@ void GLOAudioProcessorEditor::handleMenuResult (int itemId)
         case randomiseItem: pluginProcessor.instanceStorage->randomizeRequested = true; break;
         case hackFontItem: juce::URL ("https://sourcefoundry.org/hack/").launchInDefaultBrowser(); break;
         case juceItem: juce::URL ("https://juce.com/").launchInDefaultBrowser(); break;
-        case ippItem: juce::URL ("https://www.intel.com/content/www/us/en/developer/tools/oneapi/ipp.html").launchInDefaultBrowser(); break;
+        case ippItem:
+            juce::URL ("https://www.intel.com/content/www/us/en/developer/tools/oneapi/ipp.html")
+                .launchInDefaultBrowser();
+            break;
         case steinbergItem: juce::URL ("https://www.steinberg.net/developers/").launchInDefaultBrowser(); break;
         default: break;
     }
@@ -122,10 +125,7 @@ void GLOAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     handleMenuResult (menu.show());
 }
 
-bool GLOAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return ! files.isEmpty();
-}
+bool GLOAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files) { return ! files.isEmpty(); }
 
 void GLOAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
 {

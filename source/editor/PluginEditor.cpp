@@ -12,19 +12,15 @@ namespace
 /** The plain default a parameter was created with: what a double-click
     returns its knob to. (JUCE's normalised default does not convert back
     exactly: 0.4 comes back as 0.39999998.) */
-float defaultOf (int index)
-{
-    return parameterDefinitions[(size_t) index].defaultValue;
-}
+float defaultOf (int index) { return parameterDefinitions[(size_t) index].defaultValue; }
 } // namespace
 
-juce::String minToInfText (juce::String text)
-{
-    return text == "-18.00" ? juce::String ("-inf ") : text;
-}
+juce::String minToInfText (juce::String text) { return text == "-18.00" ? juce::String ("-inf ") : text; }
 
 GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), pluginProcessor (p), layout (p.instanceStorage)
+    : juce::AudioProcessorEditor (p),
+      pluginProcessor (p),
+      layout (p.instanceStorage)
 {
     // Read only for its effect: the preferences folder and file exist afterwards.
     int firstLaunch = 0;
@@ -119,7 +115,8 @@ void GLOAudioProcessorEditor::addVoiceButtons (int count)
     for (int n = 1; n <= 3; ++n)
     {
         const auto name = "Voices " + std::to_string (n) + " Button";
-        voiceButtons[(size_t) n - 1] = std::make_shared<GloamImageButton> (name, "voicecount_" + std::to_string (n), this, true);
+        voiceButtons[(size_t) n - 1] =
+            std::make_shared<GloamImageButton> (name, "voicecount_" + std::to_string (n), this, true);
     }
     for (int n = 1; n <= 3; ++n)
     {
@@ -140,7 +137,8 @@ void GLOAudioProcessorEditor::addWaveShapeDraw()
 
 void GLOAudioProcessorEditor::addReadout()
 {
-    readoutFont = juce::Font (juce::Typeface::createSystemTypefaceFor (BinaryData::InterUIBold_otf, (size_t) BinaryData::InterUIBold_otfSize));
+    readoutFont = juce::Font (juce::Typeface::createSystemTypefaceFor (BinaryData::InterUIBold_otf,
+                                                                       (size_t) BinaryData::InterUIBold_otfSize));
     readoutFont.setHeight ((float) layout.getConstant ("READOUT FONT SIZE"));
     readoutFont.setBold (true);
 
@@ -171,8 +169,9 @@ GLOAudioProcessorEditor::~GLOAudioProcessorEditor()
     removeMouseListener (this);
 }
 
-std::shared_ptr<TextureKnob> GLOAudioProcessorEditor::makeKnob (juce::AudioParameterFloat* parameter, float doubleClickValue,
-                                                                float interval, const juce::String& suffix)
+std::shared_ptr<TextureKnob> GLOAudioProcessorEditor::makeKnob (juce::AudioParameterFloat* parameter,
+                                                                float doubleClickValue, float interval,
+                                                                const juce::String& suffix)
 {
     auto knob = std::make_shared<TextureKnob> (parameter, doubleClickValue, interval);
     knob->setLookAndFeel (&lookAndFeel);
@@ -195,7 +194,8 @@ void GLOAudioProcessorEditor::addKnob (const std::shared_ptr<TextureKnob>& knob,
     knob->setNumDecimalPlacesToDisplay (1);
 }
 
-std::unique_ptr<juce::ImageComponent> GLOAudioProcessorEditor::makeOverlay (const juce::String& name, const juce::String& id)
+std::unique_ptr<juce::ImageComponent> GLOAudioProcessorEditor::makeOverlay (const juce::String& name,
+                                                                            const juce::String& id)
 {
     auto overlay = std::make_unique<juce::ImageComponent> (name);
     overlay->setComponentID (id);
@@ -205,17 +205,11 @@ std::unique_ptr<juce::ImageComponent> GLOAudioProcessorEditor::makeOverlay (cons
     return overlay;
 }
 
-juce::String GLOAudioProcessorEditor::knobValueText (const TextureKnob& knob)
-{
-    return knob.getValueText();
-}
+juce::String GLOAudioProcessorEditor::knobValueText (const TextureKnob& knob) { return knob.getValueText(); }
 
 int GLOAudioProcessorEditor::roundedVoiceCount() const
 {
     return (int) std::nearbyint ((float) pluginProcessor.voiceCountParam->get());
 }
 
-void GLOAudioProcessorEditor::resized()
-{
-    layout.applyTo (this, true, "");
-}
+void GLOAudioProcessorEditor::resized() { layout.applyTo (this, true, ""); }

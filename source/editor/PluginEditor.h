@@ -32,11 +32,12 @@ juce::String minToInfText (juce::String text);
     is placed by the layout description, with a readout of the knob last
     pointed at and a right-click menu. It keeps no copy of any value: knobs
     poll their parameters, and a timer (refreshRateHz) updates the rest. */
-class GLOAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                public juce::Timer,
-                                public juce::Button::Listener,
-                                public juce::FileDragAndDropTarget,
-                                public Signals::Trackable
+class GLOAudioProcessorEditor :
+    public juce::AudioProcessorEditor,
+    public juce::Timer,
+    public juce::Button::Listener,
+    public juce::FileDragAndDropTarget,
+    public Signals::Trackable
 {
 public:
     explicit GLOAudioProcessorEditor (GLOAudioProcessor&);
@@ -108,8 +109,8 @@ private:
     void addReadout();
     void addBoringArea();
 
-    void addKnob (const std::shared_ptr<TextureKnob>& knob, const juce::String& componentId,
-                  std::string readoutText, bool isShape, int voiceIndex);
+    void addKnob (const std::shared_ptr<TextureKnob>& knob, const juce::String& componentId, std::string readoutText,
+                  bool isShape, int voiceIndex);
     std::shared_ptr<TextureKnob> makeKnob (juce::AudioParameterFloat* parameter, float doubleClickValue, float interval,
                                            const juce::String& suffix);
     std::unique_ptr<juce::ImageComponent> makeOverlay (const juce::String& name, const juce::String& id);

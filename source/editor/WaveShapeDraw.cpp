@@ -28,8 +28,7 @@ juce::Path WaveShapeDraw::makePath (float s, int width, int height)
     if (width <= 0)
         return path;
 
-    auto yAt = [&] (int x)
-    {
+    auto yAt = [&] (int x) {
         // A single column has no width to spread t over; draw its left edge.
         const float t = width > 1 ? (float) x / (float) (width - 1) : 0.0f;
         const float blended = shapeValue (a, t) * (1.0f - f) + shapeValue (b, t) * f;

@@ -27,7 +27,7 @@ constexpr float depthSpanPercent = 82.0f;
 */
 constexpr float mindHalf = 0.5f;
 constexpr float fadeFloorDb = -30.0f;
-constexpr float silentBelowDb = -29.99f;   // the fade's first step up from fadeFloorDb is still silence
+constexpr float silentBelowDb = -29.99f; // the fade's first step up from fadeFloorDb is still silence
 constexpr float shortestDecayMs = 666.0f;
 constexpr float decayRangeMs = 1457.0f;
 

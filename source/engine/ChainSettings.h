@@ -12,10 +12,10 @@ struct ChainSettings
 {
     struct Voice
     {
-        float phaseDegrees;   // 0 .. 359.9, where the sweep starts in its cycle
-        float depthPercent;   // 0 .. 100
-        float rateHz;         // 0.01 .. 1
-        float shape;          // 0 .. 3, fractional values blend neighbouring shapes
+        float phaseDegrees; // 0 .. 359.9, where the sweep starts in its cycle
+        float depthPercent; // 0 .. 100
+        float rateHz;       // 0.01 .. 1
+        float shape;        // 0 .. 3, fractional values blend neighbouring shapes
     };
     static constexpr int numVoices = 3;
 

@@ -11,14 +11,14 @@ struct ParameterInfo
 {
     enum class Kind
     {
-        continuous,   // a float with a 0.01 step and two decimals of text
-        shape,        // a float 0 .. 3 without a step, shown as the name of its whole shape
-        integer,      // a whole number
+        continuous, // a float with a 0.01 step and two decimals of text
+        shape,      // a float 0 .. 3 without a step, shown as the name of its whole shape
+        integer,    // a whole number
     };
 
     const char* name;
     float minimum, maximum, defaultValue;
-    const char* unit;   // for people (listings, documentation); hosts are shown no label
+    const char* unit; // for people (listings, documentation); hosts are shown no label
     Kind kind;
 };
 

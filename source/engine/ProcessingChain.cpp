@@ -62,8 +62,8 @@ void ProcessingChain::prepare (double sampleRate, int maxBlockSize, int numChann
     }
 
     reverb = std::make_unique<MoistVerb> (static_cast<unsigned> (sampleRate), preparedChannels);
-    chorus = std::make_unique<ChorusMultiVoice> (static_cast<unsigned> (preparedChannels), static_cast<float> (sampleRate),
-                                                 numVoices);
+    chorus = std::make_unique<ChorusMultiVoice> (static_cast<unsigned> (preparedChannels),
+                                                 static_cast<float> (sampleRate), numVoices);
 
     for (auto& copy : dryCopy)
         copy.assign (static_cast<size_t> (blockSize), 0.0f);
@@ -202,8 +202,7 @@ void ProcessingChain::mixDryAndWet (float* out, int channel, int numSamples) noe
 
     // Two passes, each at its own gain's pace; w x out + d x dry rounds the
     // same whether both products are added in one pass or in two.
-    wetGain[c].ForEachTick (numSamples, [out] (int k, float w) noexcept {
-        out[k] = (w < wetGateGain ? 0.0f : w) * out[k];
-    });
+    wetGain[c].ForEachTick (numSamples,
+                            [out] (int k, float w) noexcept { out[k] = (w < wetGateGain ? 0.0f : w) * out[k]; });
     dryGain[c].ForEachTick (numSamples, [out, dry] (int k, float d) noexcept { out[k] = out[k] + d * dry[k]; });
 }

@@ -27,24 +27,20 @@ json readDocument (const std::string& path)
     std::ifstream in (path, std::ios::in);
     if (! in)
         throw std::runtime_error ("cannot open preferences");
-    return json::parse (in, [] (int depth, json::parse_event_t, json&)
-    {
+    return json::parse (in, [] (int depth, json::parse_event_t, json&) {
         if (depth > deepestNesting)
             throw std::out_of_range ("preferences nested too deeply");
         return true;
     });
 }
 
-void ensureFileExists (const std::string& path)
-{
-    juce::File (juce::String::fromUTF8 (path.c_str())).create();
-}
+void ensureFileExists (const std::string& path) { juce::File (juce::String::fromUTF8 (path.c_str())).create(); }
 } // namespace
 
 std::string getPreferencesPath()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName().toStdString()
-         + prefFolder + prefFileName;
+        + prefFolder + prefFileName;
 }
 
 bool readPreference (const std::string& key, int& value)
@@ -70,7 +66,8 @@ bool readPreference (const std::string& key, int& value)
         {
             // Truncated toward zero; a number no int can hold counts as unreadable.
             const double number = std::trunc (member->get<double>());
-            if (! (number >= (double) std::numeric_limits<int>::min() && number <= (double) std::numeric_limits<int>::max()))
+            if (! (number >= (double) std::numeric_limits<int>::min()
+                   && number <= (double) std::numeric_limits<int>::max()))
                 return false;
             value = (int) number;
         }
@@ -96,8 +93,7 @@ void writePreference (const std::string& key, int value)
         document = readDocument (path);
     }
     catch (...)
-    {
-    }
+    {}
 
     // An unreadable file, or JSON that is not an object, holds no preferences:
     // it is replaced by an object with just this one.

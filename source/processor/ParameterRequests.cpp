@@ -36,8 +36,7 @@ double GLOAudioProcessor::drawUniform()
 
 void GLOAudioProcessor::randomizeParameters()
 {
-    auto randomizeFloat = [this] (juce::AudioParameterFloat* p)
-    {
+    auto randomizeFloat = [this] (juce::AudioParameterFloat* p) {
         const auto& range = p->getNormalisableRange();
         const double u = drawUniform();
         *p = (float) ((double) range.start + u * ((double) range.end - (double) range.start));

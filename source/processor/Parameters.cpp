@@ -4,8 +4,7 @@
 juce::String shapeValueToText (float value, int /*maximumStringLength*/)
 {
     const auto index = static_cast<int> (value);
-    return (index >= 0 && index < static_cast<int> (shapeNames.size())) ? shapeNames[(size_t) index]
-                                                                          : shapeNames[0];
+    return (index >= 0 && index < static_cast<int> (shapeNames.size())) ? shapeNames[(size_t) index] : shapeNames[0];
 }
 
 namespace
@@ -20,13 +19,14 @@ juce::RangedAudioParameter* makeParameter (const ParameterInfo& info)
     switch (info.kind)
     {
         case ParameterInfo::Kind::integer:
-            return new juce::AudioParameterInt (idFor (name), name, (int) info.minimum, (int) info.maximum, (int) info.defaultValue);
+            return new juce::AudioParameterInt (idFor (name), name, (int) info.minimum, (int) info.maximum,
+                                                (int) info.defaultValue);
 
         case ParameterInfo::Kind::shape:
-            return new juce::AudioParameterFloat (idFor (name), name,
-                                                  juce::NormalisableRange<float> (info.minimum, info.maximum, 0.0f, 1.0f, false),
-                                                  info.defaultValue,
-                                                  juce::AudioParameterFloatAttributes().withStringFromValueFunction (shapeValueToText));
+            return new juce::AudioParameterFloat (
+                idFor (name), name, juce::NormalisableRange<float> (info.minimum, info.maximum, 0.0f, 1.0f, false),
+                info.defaultValue,
+                juce::AudioParameterFloatAttributes().withStringFromValueFunction (shapeValueToText));
 
         case ParameterInfo::Kind::continuous:
         default:

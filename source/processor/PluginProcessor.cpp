@@ -51,7 +51,8 @@ ChainSettings GLOAudioProcessor::readSettings() const
     settings.mindPercent = mindParam->get();
     settings.voiceCount = voiceCountParam->get();
     for (size_t v = 0; v < settings.voices.size(); ++v)
-        settings.voices[v] = { phaseParams[v]->get(), depthParams[v]->get(), rateParams[v]->get(), shapeParams[v]->get() };
+        settings.voices[v] = { phaseParams[v]->get(), depthParams[v]->get(), rateParams[v]->get(),
+                               shapeParams[v]->get() };
     return settings;
 }
 
@@ -61,10 +62,7 @@ bool GLOAudioProcessor::acceptsMidi() const { return true; }
 bool GLOAudioProcessor::producesMidi() const { return false; }
 bool GLOAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* GLOAudioProcessor::createEditor()
-{
-    return createEditorFor (*this);
-}
+juce::AudioProcessorEditor* GLOAudioProcessor::createEditor() { return createEditorFor (*this); }
 
 bool GLOAudioProcessor::hasEditor() const { return true; }
 
@@ -87,7 +85,4 @@ bool GLOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
     return layouts.getMainInputChannelSet() == out;
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new GLOAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new GLOAudioProcessor(); }

@@ -39,7 +39,8 @@ bool isSafeForXmlReader (const char* text, int length)
     if (std::search (text, end, doctype, doctype + 9) != end)
         return false;
 
-    const auto* start = std::find_if_not (text, end, [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    const auto* start =
+        std::find_if_not (text, end, [] (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     const char instruction[] = "<?";
     const auto* first = std::search (start, end, instruction, instruction + 2);
     const auto* later = first == start ? std::search (start + 2, end, instruction, instruction + 2) : first;
@@ -113,8 +114,9 @@ void GLOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 
         const auto name = attributeNameFor (*parameter);
         const double fallback = ranged->convertFrom0to1 (parameter->getDefaultValue());
-        const double value = isWholeNumber (*parameter) ? (double) state->getIntAttribute (name, juce::roundToInt (fallback))
-                                                        : state->getDoubleAttribute (name, fallback);
+        const double value = isWholeNumber (*parameter)
+            ? (double) state->getIntAttribute (name, juce::roundToInt (fallback))
+            : state->getDoubleAttribute (name, fallback);
         // JUCE reads "nan" and "inf" texts; a NaN would pass the range
         // clamp and poison the audio, so a non-number means the default.
         setPlainValue (*parameter, std::isfinite (value) ? value : fallback);

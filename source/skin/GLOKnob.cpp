@@ -3,7 +3,9 @@
 #include <cmath>
 
 GLOKnob::GLOKnob (juce::AudioParameterFloat* p, float doubleClick, float interval)
-    : juce::Slider (p->getName (100)), parameter (p), doubleClickValue (doubleClick)
+    : juce::Slider (p->getName (100)),
+      parameter (p),
+      doubleClickValue (doubleClick)
 {
     const auto& range = parameter->getNormalisableRange();
     // Linear over the parameter's range: a skewed parameter still sweeps the
@@ -22,10 +24,7 @@ GLOKnob::GLOKnob (juce::AudioParameterFloat* p, float doubleClick, float interva
 
 GLOKnob::~GLOKnob() = default;
 
-float GLOKnob::toNormalised (float value) const
-{
-    return parameter->getNormalisableRange().convertTo0to1 (value);
-}
+float GLOKnob::toNormalised (float value) const { return parameter->getNormalisableRange().convertTo0to1 (value); }
 
 juce::String GLOKnob::getValueText() const
 {

@@ -21,11 +21,8 @@ GloamImageButton::GloamImageButton (const std::string& name, const std::string& 
     if (swapOnOff)
         std::swap (on, off);
 
-    setImages (true, false, true,
-               on, 1.0f, juce::Colours::transparentBlack,
-               on, 1.0f, juce::Colours::transparentBlack,
-               off, 1.0f, juce::Colours::transparentBlack,
-               0.0f);
+    setImages (true, false, true, on, 1.0f, juce::Colours::transparentBlack, on, 1.0f, juce::Colours::transparentBlack,
+               off, 1.0f, juce::Colours::transparentBlack, 0.0f);
 
     setWantsKeyboardFocus (false);
     if (listener != nullptr)

@@ -12,8 +12,8 @@ class GloamImageButton : public juce::ImageButton
 public:
     /** @param swapOnOff  show the "off" picture normally and the "on" one while
                           pressed or toggled on */
-    GloamImageButton (const std::string& name, const std::string& resourceBase,
-                      juce::Button::Listener* listener, bool swapOnOff);
+    GloamImageButton (const std::string& name, const std::string& resourceBase, juce::Button::Listener* listener,
+                      bool swapOnOff);
     ~GloamImageButton() override;
 
     /** Hit area in the parent's coordinates; a width of 0 means the button's own bounds. */

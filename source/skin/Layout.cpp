@@ -60,8 +60,7 @@ constexpr int deepestNesting = 64;
     "children" would otherwise overflow the stack and take the host with it. */
 json parseLayoutText (const std::string& text)
 {
-    return json::parse (text, [] (int depth, json::parse_event_t, json&)
-    {
+    return json::parse (text, [] (int depth, json::parse_event_t, json&) {
         if (depth > deepestNesting)
             throw std::out_of_range ("layout nested too deeply");
         return true;
@@ -134,10 +133,7 @@ Layout::Layout (std::shared_ptr<DroppedLayoutStore> store)
 
 Layout::~Layout() = default;
 
-std::string Layout::builtInText()
-{
-    return { BinaryData::layout_json, (size_t) BinaryData::layout_jsonSize };
-}
+std::string Layout::builtInText() { return { BinaryData::layout_json, (size_t) BinaryData::layout_jsonSize }; }
 
 void Layout::clearTables()
 {

@@ -38,11 +38,8 @@ void giveButtonImages (GloamImageButton& button, const Roles& roles)
     const auto set = imageFor (roleOf (roles, "set"));
     const auto overName = roleOf (roles, "over");
     const auto over = getResourceRegistry().contains (overName) ? imageFor (overName) : unset;
-    button.setImages (true, false, true,
-                      unset, 1.0f, juce::Colours::transparentBlack,
-                      over, 1.0f, juce::Colours::transparentBlack,
-                      set, 1.0f, juce::Colours::transparentBlack,
-                      0.0f);
+    button.setImages (true, false, true, unset, 1.0f, juce::Colours::transparentBlack, over, 1.0f,
+                      juce::Colours::transparentBlack, set, 1.0f, juce::Colours::transparentBlack, 0.0f);
 }
 
 void giveImage (juce::ImageComponent& imageComponent, const Roles& roles)

@@ -26,7 +26,8 @@ void drawSubMenuArrow (juce::Graphics& g, juce::Rectangle<int>& r, const juce::F
     const float centreY = (float) (r.getY() + r.getHeight() / 2);
 
     juce::Path arrow;
-    arrow.addTriangle (x, centreY - arrowHeight * 0.5f, x, centreY + arrowHeight * 0.5f, x + 0.6f * arrowHeight, centreY);
+    arrow.addTriangle (x, centreY - arrowHeight * 0.5f, x, centreY + arrowHeight * 0.5f, x + 0.6f * arrowHeight,
+                       centreY);
     g.fillPath (arrow);
     r.removeFromRight (arrowWidth);
 }
@@ -36,14 +37,14 @@ LookAndFeel_Gloamery::LookAndFeel_Gloamery() = default;
 
 juce::Typeface::Ptr LookAndFeel_Gloamery::getTypefaceForFont (const juce::Font&)
 {
-    return juce::Typeface::createSystemTypefaceFor (BinaryData::PrintChar21_ttf, (size_t) BinaryData::PrintChar21_ttfSize);
+    return juce::Typeface::createSystemTypefaceFor (BinaryData::PrintChar21_ttf,
+                                                    (size_t) BinaryData::PrintChar21_ttfSize);
 }
 
-void LookAndFeel_Gloamery::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                              bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
-                                              bool hasSubMenu, const juce::String& text,
-                                              const juce::String& shortcutKeyText, const juce::Drawable* icon,
-                                              const juce::Colour* textColourToUse)
+void LookAndFeel_Gloamery::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                              bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                              const juce::String& text, const juce::String& shortcutKeyText,
+                                              const juce::Drawable* icon, const juce::Colour* textColourToUse)
 {
     if (isSeparator)
     {
@@ -92,15 +93,18 @@ void LookAndFeel_Gloamery::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
     }
 }
 
-void LookAndFeel_Gloamery::drawMenuIcon (juce::Graphics& g, juce::Rectangle<int>& r, const juce::Drawable* icon, bool isTicked)
+void LookAndFeel_Gloamery::drawMenuIcon (juce::Graphics& g, juce::Rectangle<int>& r, const juce::Drawable* icon,
+                                         bool isTicked)
 {
     const int iconWidth = juce::jmin (r.getWidth(), (r.getHeight() * 5) / 4);
     const juce::Rectangle<float> iconArea ((float) (r.getX() + r.getWidth() - iconWidth + 3), (float) (r.getY() + 3),
-                                           (float) (juce::jmax (iconWidth, 6) - 6), (float) (juce::jmax (r.getHeight(), 6) - 6));
+                                           (float) (juce::jmax (iconWidth, 6) - 6),
+                                           (float) (juce::jmax (r.getHeight(), 6) - 6));
 
     if (icon != nullptr)
     {
-        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                          1.0f);
     }
     else if (isTicked)
     {
@@ -115,8 +119,8 @@ int LookAndFeel_Gloamery::frameForProportion (int frameCount, double proportion)
     return (int) ((double) (frameCount - 1) * proportion);
 }
 
-void LookAndFeel_Gloamery::drawRotarySlider (juce::Graphics& g, int x, int y, int, int, float,
-                                             float, float, juce::Slider& slider)
+void LookAndFeel_Gloamery::drawRotarySlider (juce::Graphics& g, int x, int y, int, int, float, float, float,
+                                             juce::Slider& slider)
 {
     auto* knob = dynamic_cast<TextureKnob*> (&slider);
     if (knob == nullptr || ! knob->filmstrip.isValid())
@@ -126,10 +130,8 @@ void LookAndFeel_Gloamery::drawRotarySlider (juce::Graphics& g, int x, int y, in
     const int frame = frameForProportion (knob->frameCount, proportion);
     const auto offset = knob->getImageOffset();
 
-    g.drawImage (knob->filmstrip,
-                 x + offset.x, y + offset.y, knob->frameWidth, knob->frameHeight,
-                 0, frame * knob->frameHeight, knob->frameWidth, knob->frameHeight,
-                 false);
+    g.drawImage (knob->filmstrip, x + offset.x, y + offset.y, knob->frameWidth, knob->frameHeight, 0,
+                 frame * knob->frameHeight, knob->frameWidth, knob->frameHeight, false);
 }
 
 int LookAndFeel_Gloamery::getSliderThumbRadius (juce::Slider&) { return 0; }

@@ -13,10 +13,7 @@ ResourceRegistry::ResourceRegistry()
     }
 }
 
-bool ResourceRegistry::contains (const std::string& fileName) const
-{
-    return entries.find (fileName) != entries.end();
-}
+bool ResourceRegistry::contains (const std::string& fileName) const { return entries.find (fileName) != entries.end(); }
 
 ResourceEntry ResourceRegistry::get (const std::string& fileName) const
 {

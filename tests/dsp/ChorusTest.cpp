@@ -302,7 +302,8 @@ TEST (ChorusMultiVoice, VoicesNobodyHearsStillPassOnInfinityAndNaN)
         float sum = 0.0f;
         for (size_t v = 0; v < 3; ++v)
             sum = reference[v].ProcessSingle (input[k]) * (v == 0 ? 1.0f : 0.0f) + sum;
-        const bool same = (std::isnan (sum) && std::isnan (output[k])) || std::memcmp (&sum, &output[k], sizeof sum) == 0;
+        const bool same =
+            (std::isnan (sum) && std::isnan (output[k])) || std::memcmp (&sum, &output[k], sizeof sum) == 0;
         mismatches += same ? 0 : 1;
     }
     EXPECT_EQ (mismatches, 0);

@@ -19,7 +19,8 @@ MoistVerb MakeReverb (unsigned sampleRate, int channels, float dry, float wet, f
     return reverb;
 }
 
-class MoistVerbRates : public ::testing::TestWithParam<unsigned> {};
+class MoistVerbRates : public ::testing::TestWithParam<unsigned>
+{};
 
 TEST_P (MoistVerbRates, DecayGainsDoNotDependOnSampleRate)
 {

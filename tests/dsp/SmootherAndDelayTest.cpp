@@ -16,7 +16,9 @@ namespace
 // double precision and rounded to float.
 float ExpectedCoefficient (double n)
 {
-    const std::pair<double, float> known[] = { { 440.0, 0.0022701465f }, { 441.0, 0.0022650047f }, { 12000.0, 8.332986e-05f } };
+    const std::pair<double, float> known[] = { { 440.0, 0.0022701465f },
+                                               { 441.0, 0.0022650047f },
+                                               { 12000.0, 8.332986e-05f } };
     for (const auto& [samples, coefficient] : known)
         if (samples == n)
             return coefficient;
@@ -45,7 +47,7 @@ TEST (SmootherCoefficient, ProductPrecisionDecidesTheSampleCount)
 TEST (SmootherCoefficient, IsOneBelowOneSample)
 {
     EXPECT_EQ (SmootherCoefficient (0.0f, 48000.0), 1.0f);
-    EXPECT_EQ (SmootherCoefficient (0.00002f, 44100.0), 1.0f);   // n = 0.88
+    EXPECT_EQ (SmootherCoefficient (0.00002f, 44100.0), 1.0f); // n = 0.88
     EXPECT_EQ (SmootherCoefficientSingle (0.00002f, 44100.0f), 1.0f);
     EXPECT_EQ (SmootherCoefficientSingle (0.0f, 48000.0f), 1.0f);
 }
@@ -76,9 +78,13 @@ TEST (Smoother, CoefficientOneReachesTargetOnFirstTick)
     EXPECT_EQ (s.Tick(), 0.75f);
 }
 
-struct GlideCase { float from, to, coefficient; };
+struct GlideCase
+{
+    float from, to, coefficient;
+};
 
-class SmootherGlide : public ::testing::TestWithParam<GlideCase> {};
+class SmootherGlide : public ::testing::TestWithParam<GlideCase>
+{};
 
 TEST_P (SmootherGlide, NeverDenormalAndEndsExactlyOnTarget)
 {
@@ -103,10 +109,10 @@ TEST_P (SmootherGlide, NeverDenormalAndEndsExactlyOnTarget)
     EXPECT_EQ (s.Tick(), c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, SmootherGlide, ::testing::Values (GlideCase { 0.0f, 1.0f, 0.001f },
-                                                                   GlideCase { 1.0f, 0.0f, 0.001f },
-                                                                   GlideCase { 1.0e-30f, 0.0f, 0.5f },
-                                                                   GlideCase { -2.0f, 0.5f, 0.63212055f }));
+INSTANTIATE_TEST_SUITE_P (Cases, SmootherGlide,
+                          ::testing::Values (GlideCase { 0.0f, 1.0f, 0.001f }, GlideCase { 1.0f, 0.0f, 0.001f },
+                                             GlideCase { 1.0e-30f, 0.0f, 0.5f },
+                                             GlideCase { -2.0f, 0.5f, 0.63212055f }));
 
 BasicDelay MakeDryDelay (int delay)
 {
@@ -117,7 +123,8 @@ BasicDelay MakeDryDelay (int delay)
     return d;
 }
 
-class BasicDelayAmounts : public ::testing::TestWithParam<int> {};
+class BasicDelayAmounts : public ::testing::TestWithParam<int>
+{};
 
 TEST_P (BasicDelayAmounts, DelaysByWholeSamples)
 {
@@ -127,7 +134,8 @@ TEST_P (BasicDelayAmounts, DelaysByWholeSamples)
     std::vector<float> io = input;
     d.Process (static_cast<int> (io.size()), io.data());
     for (int i = 0; i < 60; ++i)
-        EXPECT_EQ (io[static_cast<size_t> (i)], i < delay ? 0.0f : input[static_cast<size_t> (i - delay)]) << "i = " << i;
+        EXPECT_EQ (io[static_cast<size_t> (i)], i < delay ? 0.0f : input[static_cast<size_t> (i - delay)])
+            << "i = " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P (Delays, BasicDelayAmounts, ::testing::Values (0, 1, 5, 19));
@@ -174,13 +182,18 @@ TEST (InterpolatedRead, DelaysBeyondTheBufferGoRoundTheRing)
 {
     // Slot i holds 10 x (i + 1): every read names the slots and the fraction it used.
     const float ring[8] { 10.0f, 20.0f, 30.0f, 40.0f, 50.0f, 60.0f, 70.0f, 80.0f };
-    struct Case { int writeIndex; float delay; float expected; };
+    struct Case
+    {
+        int writeIndex;
+        float delay;
+        float expected;
+    };
     const Case cases[] = {
-        { 5, 2.0f, 40.0f },       // within the ring: slot 3
-        { 5, 10.0f, 40.0f },      // once round, the same slot
-        { 5, 18.5f, 35.0f },      // twice round and a half: slots 2 and 3
-        { 0, 25.0f, 80.0f },      // three times round from the first slot: slot 7
-        { 1, 16.75f, 12.5f },     // slots 0 and 1, a quarter of the way
+        { 5, 2.0f, 40.0f },   // within the ring: slot 3
+        { 5, 10.0f, 40.0f },  // once round, the same slot
+        { 5, 18.5f, 35.0f },  // twice round and a half: slots 2 and 3
+        { 0, 25.0f, 80.0f },  // three times round from the first slot: slot 7
+        { 1, 16.75f, 12.5f }, // slots 0 and 1, a quarter of the way
     };
     for (const auto& c : cases)
         EXPECT_EQ (ReadInterpolated (ring, 8, c.writeIndex, c.delay), c.expected)
@@ -229,9 +242,13 @@ TEST (ModulatedDelay, PeekReadsLastDelayFromNextSlot)
     EXPECT_EQ (m.Peek(), 7.0f);
 }
 
-struct LfoCase { float shape, phase, expected; };
+struct LfoCase
+{
+    float shape, phase, expected;
+};
 
-class LfoShapes : public ::testing::TestWithParam<LfoCase> {};
+class LfoShapes : public ::testing::TestWithParam<LfoCase>
+{};
 
 TEST_P (LfoShapes, BlendsNeighbouringShapes)
 {
@@ -246,17 +263,13 @@ TEST_P (LfoShapes, BlendsNeighbouringShapes)
     EXPECT_NEAR (m.GetCurrentDelay(), 100.0f * c.expected, 1.0e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, LfoShapes, ::testing::Values (LfoCase { 0.0f, 0.0f, 0.5f },
-                                                               LfoCase { 0.0f, 0.25f, 1.0f },
-                                                               LfoCase { 0.0f, 0.75f, 0.0f },
-                                                               LfoCase { 1.0f, 0.0f, 0.25f },
-                                                               LfoCase { 1.5f, 0.0f, 0.375f },
-                                                               LfoCase { 2.0f, 0.5f, 0.5f },
-                                                               LfoCase { 2.5f, 0.25f, 0.5f },
-                                                               LfoCase { 3.0f, 0.0f, 0.75f },
-                                                               LfoCase { 3.5f, 0.75f, 1.0f },
-                                                               LfoCase { 4.0f, 0.25f, 0.0f },
-                                                               LfoCase { 7.2f, 0.4f, 0.0f }));
+INSTANTIATE_TEST_SUITE_P (Cases, LfoShapes,
+                          ::testing::Values (LfoCase { 0.0f, 0.0f, 0.5f }, LfoCase { 0.0f, 0.25f, 1.0f },
+                                             LfoCase { 0.0f, 0.75f, 0.0f }, LfoCase { 1.0f, 0.0f, 0.25f },
+                                             LfoCase { 1.5f, 0.0f, 0.375f }, LfoCase { 2.0f, 0.5f, 0.5f },
+                                             LfoCase { 2.5f, 0.25f, 0.5f }, LfoCase { 3.0f, 0.0f, 0.75f },
+                                             LfoCase { 3.5f, 0.75f, 1.0f }, LfoCase { 4.0f, 0.25f, 0.0f },
+                                             LfoCase { 7.2f, 0.4f, 0.0f }));
 
 TEST (ModulatedDelay, LfoRepeatsAfterOnePeriod)
 {
@@ -271,8 +284,8 @@ TEST (ModulatedDelay, LfoRepeatsAfterOnePeriod)
         m.ProcessSingle (0.0f);
         delays.push_back (m.GetCurrentDelay());
     }
-    EXPECT_NEAR (delays[0], 25.0f, 1.0e-5f);   // triangle at phase 0
-    EXPECT_NEAR (delays[25], 50.0f, 1.0e-4f);  // its peak a quarter cycle later
+    EXPECT_NEAR (delays[0], 25.0f, 1.0e-5f);  // triangle at phase 0
+    EXPECT_NEAR (delays[25], 50.0f, 1.0e-4f); // its peak a quarter cycle later
     EXPECT_NEAR (delays[100], delays[0], 1.0e-4f);
     EXPECT_NEAR (delays[200], delays[0], 1.0e-4f);
 }

@@ -8,7 +8,13 @@ TEST_F (EditorBehaviour, ReadoutFollowsThePointer)
     set (processor->wetParam, -18.0f);
     const juce::String degree (juce::CharPointer_UTF8 ("\xc2\xb0"));
 
-    struct Case { const char* knob; const char* name; juce::String value; bool shapeShown; };
+    struct Case
+    {
+        const char* knob;
+        const char* name;
+        juce::String value;
+        bool shapeShown;
+    };
     const Case cases[] = {
         { "Dry Knob", "DRY", "-5.00dB", false },
         { "Wet Knob", "WET", "-inf dB", false },
@@ -85,9 +91,19 @@ TEST_F (EditorBehaviour, MenuItemsAndRequests)
     auto& window = openEditor();
     auto menu = window.buildMenu();
 
-    struct Row { int id; const char* text; bool enabled; };
-    const Row rows[] = { { 1, "Reset All to Default", true }, { 2, "Fuck Me Up", true }, { 3, "Haunt Someone", false },
-                         { 0, "", true }, { 4, "Honk at a slow car", false }, { 5, "Feel Pure Joy", false }, { 0, "", true },
+    struct Row
+    {
+        int id;
+        const char* text;
+        bool enabled;
+    };
+    const Row rows[] = { { 1, "Reset All to Default", true },
+                         { 2, "Fuck Me Up", true },
+                         { 3, "Haunt Someone", false },
+                         { 0, "", true },
+                         { 4, "Honk at a slow car", false },
+                         { 5, "Feel Pure Joy", false },
+                         { 0, "", true },
                          { 0, "Software We Use", true } };
     juce::PopupMenu::MenuItemIterator items (menu);
     for (const auto& row : rows)

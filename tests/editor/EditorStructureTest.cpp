@@ -11,7 +11,9 @@ TEST_F (EditorStructure, ChildrenInDrawingOrderAtTheirLayoutRectangles)
     EXPECT_EQ (window.getHeight(), 751);
     EXPECT_FALSE (window.isResizable());
 
-    std::vector<std::pair<juce::String, juce::String>> expected { { "Background", "" }, { "Dry Knob", "Dry" }, { "Wet Knob", "Wet" }, { "Mind Knob", "Mind" } };
+    std::vector<std::pair<juce::String, juce::String>> expected {
+        { "Background", "" }, { "Dry Knob", "Dry" }, { "Wet Knob", "Wet" }, { "Mind Knob", "Mind" }
+    };
     for (int v = 1; v <= 3; ++v)
     {
         const auto voice = "Voice " + juce::String (v);
@@ -23,10 +25,17 @@ TEST_F (EditorStructure, ChildrenInDrawingOrderAtTheirLayoutRectangles)
             expected.push_back ({ id, id });
         }
     }
-    for (const auto& row : std::vector<std::pair<juce::String, juce::String>> {
-             { "Dry Overlay", "Dry Overlay" }, { "Voice1 Overlay X", "Voice2 X" }, { "Voice2 Overlay X", "Voice3 X" },
-             { "Voices 1 Button", "Voices 1 Button" }, { "Voices 2 Button", "Voices 2 Button" }, { "Voices 3 Button", "Voices 3 Button" },
-             { "WaveShapeDraw", "" }, { "LastParam", "LastParam" }, { "LastValue", "LastValue" }, { "Boring Area", "" } })
+    for (const auto& row :
+         std::vector<std::pair<juce::String, juce::String>> { { "Dry Overlay", "Dry Overlay" },
+                                                              { "Voice1 Overlay X", "Voice2 X" },
+                                                              { "Voice2 Overlay X", "Voice3 X" },
+                                                              { "Voices 1 Button", "Voices 1 Button" },
+                                                              { "Voices 2 Button", "Voices 2 Button" },
+                                                              { "Voices 3 Button", "Voices 3 Button" },
+                                                              { "WaveShapeDraw", "" },
+                                                              { "LastParam", "LastParam" },
+                                                              { "LastValue", "LastValue" },
+                                                              { "Boring Area", "" } })
         expected.push_back (row);
 
     ASSERT_EQ (window.getNumChildComponents(), (int) expected.size());
@@ -77,7 +86,11 @@ TEST_F (EditorStructure, ReadoutRecordsAndLabels)
 
 TEST_F (EditorStructure, CrossOutsAndButtonsFollowTheVoiceCountFromTheStart)
 {
-    struct Case { int count; bool x1, x2; };
+    struct Case
+    {
+        int count;
+        bool x1, x2;
+    };
     for (const auto& c : { Case { 1, true, false }, Case { 2, false, true }, Case { 3, false, false } })
     {
         SCOPED_TRACE (c.count);
@@ -97,7 +110,12 @@ TEST_F (EditorStructure, CrossOutsAndButtonsFollowTheVoiceCountFromTheStart)
 TEST_F (EditorStructure, DoubleClickReturnsKnobsToTheirDefaults)
 {
     auto& window = openEditor();
-    struct Case { TextureKnob* knob; juce::AudioParameterFloat* parameter; float expected; };
+    struct Case
+    {
+        TextureKnob* knob;
+        juce::AudioParameterFloat* parameter;
+        float expected;
+    };
     const Case cases[] = {
         { window.phaseKnobs[1].get(), processor->phaseParams[1], 90.0f },
         { window.rateKnobs[2].get(), processor->rateParams[2], 0.6f },
@@ -120,11 +138,14 @@ TEST_F (EditorStructure, KnobsReturnToTheParametersExactDefaults)
     // would land on 0.39999998, not 0.4.
     auto& window = openEditor();
     const std::pair<TextureKnob*, float> cases[] = {
-        { window.dryKnob.get(), -5.0f }, { window.wetKnob.get(), -1.0f }, { window.mindKnob.get(), 0.0f },
-        { window.phaseKnobs[0].get(), 0.0f }, { window.phaseKnobs[1].get(), 90.0f }, { window.phaseKnobs[2].get(), 180.0f },
-        { window.depthKnobs[0].get(), 15.0f }, { window.depthKnobs[1].get(), 15.0f }, { window.depthKnobs[2].get(), 15.0f },
-        { window.rateKnobs[0].get(), 0.4f }, { window.rateKnobs[1].get(), 0.5f }, { window.rateKnobs[2].get(), 0.6f },
-        { window.shapeKnobs[0].get(), 0.0f }, { window.shapeKnobs[1].get(), 0.0f }, { window.shapeKnobs[2].get(), 0.0f },
+        { window.dryKnob.get(), -5.0f },       { window.wetKnob.get(), -1.0f },
+        { window.mindKnob.get(), 0.0f },       { window.phaseKnobs[0].get(), 0.0f },
+        { window.phaseKnobs[1].get(), 90.0f }, { window.phaseKnobs[2].get(), 180.0f },
+        { window.depthKnobs[0].get(), 15.0f }, { window.depthKnobs[1].get(), 15.0f },
+        { window.depthKnobs[2].get(), 15.0f }, { window.rateKnobs[0].get(), 0.4f },
+        { window.rateKnobs[1].get(), 0.5f },   { window.rateKnobs[2].get(), 0.6f },
+        { window.shapeKnobs[0].get(), 0.0f },  { window.shapeKnobs[1].get(), 0.0f },
+        { window.shapeKnobs[2].get(), 0.0f },
     };
     for (const auto& [knob, expected] : cases)
         EXPECT_EQ (knob->getDoubleClickReturnValue(), (double) expected) << knob->getComponentID();

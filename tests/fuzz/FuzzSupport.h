@@ -25,10 +25,7 @@ inline void startJuceRuntime()
 
 /** Makes `folder` the user's home, so what a program writes there (the
     preferences file) never reaches the real user's files. */
-inline void useAsHome (const juce::File& folder)
-{
-    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-}
+inline void useAsHome (const juce::File& folder) { ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1); }
 
 /** Makes `file` hold exactly `size` bytes, none included: JUCE's own
     replaceWithData deletes a file it is given nothing for. */
@@ -50,9 +47,9 @@ inline bool writeFile (const juce::File& file, const void* data, size_t size)
 }
 } // namespace fuzz
 
-#define FUZZ_CHECK(condition, detail)                                     \
-    do                                                                    \
-    {                                                                     \
-        if (! (condition))                                                \
-            ::fuzz::fail (#condition, __FILE__, __LINE__, (detail));      \
+#define FUZZ_CHECK(condition, detail)                                                                                  \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (! (condition))                                                                                             \
+            ::fuzz::fail (#condition, __FILE__, __LINE__, (detail));                                                   \
     } while (false)

@@ -45,8 +45,10 @@ void write (const std::string& bytes)
 void touchAfter (int64_t recordedNanos)
 {
     const int64_t next = recordedNanos + 1000;
-    const struct timespec times[2] = { { 0, UTIME_OMIT }, { (time_t) (next / 1000000000), (long) (next % 1000000000) } };
-    FUZZ_CHECK (::utimensat (AT_FDCWD, droppedFile.getFullPathName().toRawUTF8(), times, 0) == 0, "cannot touch the test file");
+    const struct timespec times[2] = { { 0, UTIME_OMIT },
+                                       { (time_t) (next / 1000000000), (long) (next % 1000000000) } };
+    FUZZ_CHECK (::utimensat (AT_FDCWD, droppedFile.getFullPathName().toRawUTF8(), times, 0) == 0,
+                "cannot touch the test file");
 }
 } // namespace
 

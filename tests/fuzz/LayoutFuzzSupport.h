@@ -16,16 +16,18 @@ namespace fuzz
 struct LayoutTables
 {
     explicit LayoutTables (const Layout& layout)
-        : bounds (layout.bounds), hitboxes (layout.hitboxes), hovers (layout.hovers),
-          assets (layout.assets), constants (layout.constants),
+        : bounds (layout.bounds),
+          hitboxes (layout.hitboxes),
+          hovers (layout.hovers),
+          assets (layout.assets),
+          constants (layout.constants),
           ui { layout.uiWidth, layout.uiHeight, layout.uiBoringHeight, layout.uiBannerHeight }
-    {
-    }
+    {}
 
     bool operator== (const LayoutTables& other) const
     {
-        return bounds == other.bounds && hitboxes == other.hitboxes && hovers == other.hovers
-            && assets == other.assets && constants == other.constants && ui == other.ui;
+        return bounds == other.bounds && hitboxes == other.hitboxes && hovers == other.hovers && assets == other.assets
+            && constants == other.constants && ui == other.ui;
     }
 
     Layout::Rectangles bounds, hitboxes, hovers;
@@ -44,8 +46,7 @@ struct ReloadCounter : Signals::Trackable
     reading `text`: equal tables mean nothing of an earlier read remained. */
 inline LayoutTables tablesOf (const std::string& text)
 {
-    static Layout* const other = []
-    {
+    static Layout* const other = [] {
         auto* layout = new Layout (std::make_shared<DroppedLayoutStore>());
         layout->stopTimer();
         return layout;

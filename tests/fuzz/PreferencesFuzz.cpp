@@ -59,11 +59,13 @@ std::string pickKey (FuzzedDataProvider& input)
 json parseAsTheFileIs (const std::string& bytes)
 {
     bool tooDeep = false;
-    auto document = json::parse (bytes, [&tooDeep] (int depth, json::parse_event_t, json&)
-    {
-        tooDeep = tooDeep || depth > 64;
-        return ! tooDeep;
-    }, false);
+    auto document = json::parse (
+        bytes,
+        [&tooDeep] (int depth, json::parse_event_t, json&) {
+            tooDeep = tooDeep || depth > 64;
+            return ! tooDeep;
+        },
+        false);
     return tooDeep ? json (json::value_t::discarded) : document;
 }
 

@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const bool intact = stream != nullptr && wavChunksFitInFile (*stream);
     const auto input = intact ? openWav (inFile) : nullptr;
     const bool supported = input != nullptr && (input->numChannels == 1 || input->numChannels == 2)
-                        && input->sampleRate >= 8000.0 && input->sampleRate <= 768000.0;
-    FUZZ_CHECK (rendered == supported, rendered ? "rendered an unsupported file" : "refused a supported file: " + error);
+        && input->sampleRate >= 8000.0 && input->sampleRate <= 768000.0;
+    FUZZ_CHECK (rendered == supported,
+                rendered ? "rendered an unsupported file" : "refused a supported file: " + error);
 
     const int expectedFiles = rendered ? 2 : 1;
     FUZZ_CHECK (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == expectedFiles,
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // frame per whole frame of bytes.
     const auto bytesPerFrame = (juce::int64) std::max (1u, input->numChannels * input->bitsPerSample / 8);
     FUZZ_CHECK (output->lengthInSamples <= (juce::int64) size / bytesPerFrame,
-                "rendered " + std::to_string (output->lengthInSamples) + " frames from a file of " + std::to_string (size) + " bytes");
+                "rendered " + std::to_string (output->lengthInSamples) + " frames from a file of "
+                    + std::to_string (size) + " bytes");
 
     juce::AudioBuffer<float> audio ((int) output->numChannels, (int) output->lengthInSamples);
     output->read (&audio, 0, (int) output->lengthInSamples, 0, true, true);

@@ -25,7 +25,6 @@ protected:
         ASSERT_TRUE (file().getParentDirectory().createDirectory());
         ASSERT_TRUE (file().replaceWithText (text, false, false, nullptr));
     }
-
 };
 } // namespace
 
@@ -60,7 +59,12 @@ TEST_F (PreferencesTest, WritesCompactSortedObjects)
 
 TEST_F (PreferencesTest, ReadingConvertsOrRefuses)
 {
-    struct Case { const char* text; bool found; int value; };
+    struct Case
+    {
+        const char* text;
+        bool found;
+        int value;
+    };
     const Case cases[] = {
         { "{\"FIRSTLAUNCH\":2.9}", true, 2 },
         { "{\"FIRSTLAUNCH\":-2.9}", true, -2 },
@@ -105,8 +109,7 @@ TEST_F (PreferencesTest, AReaderNeverSeesAHalfWrittenFile)
     std::atomic<int> badReads { 0 };
 
     // Another process reading while we write: it must always find a whole document.
-    std::thread reader ([&]
-    {
+    std::thread reader ([&] {
         const auto path = file();
         while (writing)
         {
@@ -122,5 +125,6 @@ TEST_F (PreferencesTest, AReaderNeverSeesAHalfWrittenFile)
     writing = false;
     reader.join();
     EXPECT_EQ (badReads, 0);
-    EXPECT_EQ (file().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary files left";
+    EXPECT_EQ (file().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1)
+        << "no temporary files left";
 }

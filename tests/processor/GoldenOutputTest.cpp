@@ -58,8 +58,9 @@ std::vector<float> Composite (size_t n, uint32_t seed, double sineHz, double rat
     std::vector<float> v = WhiteNoise (n, seed, 0.3f);
     const size_t sineFrom = n / 3, silentFrom = (2 * n) / 3;
     for (size_t i = sineFrom; i < n; ++i)
-        v[i] = i < silentFrom ? static_cast<float> (0.5 * std::sin (6.283185307179586 * sineHz * static_cast<double> (i) / rate))
-                              : 0.0f;
+        v[i] = i < silentFrom
+            ? static_cast<float> (0.5 * std::sin (6.283185307179586 * sineHz * static_cast<double> (i) / rate))
+            : 0.0f;
     if (impulseAt < n)
         v[impulseAt] = 1.0f;
     return v;
@@ -85,10 +86,7 @@ Channels WithTail (Channels audio, size_t tail)
 }
 
 /** Block lengths that vary, so odd sizes and block edges get exercised. */
-std::vector<int> VaryingBlocks (int maxBlock)
-{
-    return { maxBlock, 100, 37, 1, 256, 3, maxBlock, 129, 64, 7 };
-}
+std::vector<int> VaryingBlocks (int maxBlock) { return { maxBlock, 100, 37, 1, 256, 3, maxBlock, 129, 64, 7 }; }
 
 /** What one block of a run does: its first sample's index, its channels (the
     one channel twice when mono) and its length. */
@@ -147,10 +145,7 @@ double Energy (const std::vector<float>& channel)
     return sum;
 }
 
-std::string GoldenPath (const std::string& name)
-{
-    return std::string (LAMENTINE_GOLDEN_DIR) + "/" + name + ".golden";
-}
+std::string GoldenPath (const std::string& name) { return std::string (LAMENTINE_GOLDEN_DIR) + "/" + name + ".golden"; }
 
 constexpr char kMagic[4] { 'L', 'G', 'O', '1' };
 
@@ -204,7 +199,11 @@ bool Regenerating()
     return flag != nullptr && *flag != '\0' && std::strcmp (flag, "0") != 0;
 }
 
-enum class Exactness { bitIdentical, within1e5 };
+enum class Exactness
+{
+    bitIdentical,
+    within1e5
+};
 
 /** Compares with the recording, or records when asked to. */
 void CheckAgainstGolden (const std::string& name, const Channels& audio, uint32_t stride, Exactness exactness)
@@ -248,8 +247,8 @@ void CheckAgainstGolden (const std::string& name, const Channels& audio, uint32_
             EXPECT_NEAR (Energy (audio[c]), g.energies[c], 1.0e-4 * std::max (1.0, g.energies[c]));
         }
         if (! identical)
-            std::printf ("[ golden   ] %s channel %zu: not bit-identical, largest difference %g\n",
-                         name.c_str(), c, static_cast<double> (worst));
+            std::printf ("[ golden   ] %s channel %zu: not bit-identical, largest difference %g\n", name.c_str(), c,
+                         static_cast<double> (worst));
     }
 }
 
@@ -343,18 +342,40 @@ Channels CompositeInput (int channels, size_t n, double rate)
 void AutomateEverything (GLOAudioProcessor& p, size_t at, bool&)
 {
     const auto crossed = [at] (size_t mark) { return at >= mark && at < mark + 1100; };
-    if (crossed (4000))  Set (p.voiceCountParam, 1.0f);
-    if (crossed (6000))  Set (p.voiceCountParam, 2.0f);
-    if (crossed (7000))  { Set (p.shapeParams[0], 2.3f); Set (p.shapeParams[1], 0.0f); }
-    if (crossed (9000))  { Set (p.rateParams[2], 0.05f); Set (p.phaseParams[0], 300.0f); Set (p.depthParams[1], 0.0f); }
-    if (crossed (11000)) { Set (p.mindParam, 35.0f); Set (p.dryParam, -17.0f); Set (p.wetParam, 2.0f); }
-    if (crossed (14000)) { Set (p.voiceCountParam, 3.0f); Set (p.shapeParams[2], 3.0f); Set (p.mindParam, 72.0f); }
+    if (crossed (4000))
+        Set (p.voiceCountParam, 1.0f);
+    if (crossed (6000))
+        Set (p.voiceCountParam, 2.0f);
+    if (crossed (7000))
+    {
+        Set (p.shapeParams[0], 2.3f);
+        Set (p.shapeParams[1], 0.0f);
+    }
+    if (crossed (9000))
+    {
+        Set (p.rateParams[2], 0.05f);
+        Set (p.phaseParams[0], 300.0f);
+        Set (p.depthParams[1], 0.0f);
+    }
+    if (crossed (11000))
+    {
+        Set (p.mindParam, 35.0f);
+        Set (p.dryParam, -17.0f);
+        Set (p.wetParam, 2.0f);
+    }
+    if (crossed (14000))
+    {
+        Set (p.voiceCountParam, 3.0f);
+        Set (p.shapeParams[2], 3.0f);
+        Set (p.mindParam, 72.0f);
+    }
 }
 
 TEST (GoldenOutput, ChainDefaultStereo48k)
 {
     ForEachVectorWidth ([&] {
-        const Channels out = RunProcessor (WithTail (CompositeInput (2, 12000, 48000.0), 6000), 48000.0, 512, { 512 }, {}, {});
+        const Channels out =
+            RunProcessor (WithTail (CompositeInput (2, 12000, 48000.0), 6000), 48000.0, 512, { 512 }, {}, {});
         CheckAgainstGolden ("chain_default_stereo_48k", out, 8, Exactness::within1e5);
     });
 }
@@ -426,8 +447,9 @@ TEST (GoldenOutput, RendererMono44k)
 // ---------------------------------------------------------------------------
 // The chorus alone: bit for bit.
 
-Channels RunChorus (Channels audio, float rate, const std::vector<int>& blocks,
-                    const std::function<void (ChorusMultiVoice&, size_t firstSample, unsigned& channelsToProcess)>& automate)
+Channels RunChorus (
+    Channels audio, float rate, const std::vector<int>& blocks,
+    const std::function<void (ChorusMultiVoice&, size_t firstSample, unsigned& channelsToProcess)>& automate)
 {
     const unsigned channels = static_cast<unsigned> (audio.size());
     ChorusMultiVoice chorus (channels, rate, 3);
@@ -454,11 +476,30 @@ void AutomateChorus (ChorusMultiVoice& chorus, size_t at, unsigned& toProcess)
         }
         chorus.SetActiveVoices (2);
     }
-    if (crossed (3000)) { chorus.SetActiveVoices (3); chorus.SetShape (0, 2.6f); chorus.SetShape (2, 0.4f); }
-    if (crossed (5000)) { chorus.SetModFrequencyHz (1, 1.0f); chorus.SetPhase (1, 359.9f); chorus.SetDepth (0, 100.0f); }
-    if (crossed (6500)) { chorus.SetBaseDelaySeconds (2, 0.05f); chorus.SetBaseDelaySeconds (1, 0.3f); }
-    if (crossed (8000)) { chorus.SetActiveVoices (1); chorus.SetShape (1, 4.5f); }
-    if (crossed (10000)) chorus.SetActiveVoices (3);
+    if (crossed (3000))
+    {
+        chorus.SetActiveVoices (3);
+        chorus.SetShape (0, 2.6f);
+        chorus.SetShape (2, 0.4f);
+    }
+    if (crossed (5000))
+    {
+        chorus.SetModFrequencyHz (1, 1.0f);
+        chorus.SetPhase (1, 359.9f);
+        chorus.SetDepth (0, 100.0f);
+    }
+    if (crossed (6500))
+    {
+        chorus.SetBaseDelaySeconds (2, 0.05f);
+        chorus.SetBaseDelaySeconds (1, 0.3f);
+    }
+    if (crossed (8000))
+    {
+        chorus.SetActiveVoices (1);
+        chorus.SetShape (1, 4.5f);
+    }
+    if (crossed (10000))
+        chorus.SetActiveVoices (3);
     // A caller may hand over fewer channels than the chorus was built for.
     if (at >= 12000 && at < 13000)
         toProcess = 1;
@@ -509,7 +550,8 @@ Channels RunReverb (Channels audio, unsigned rate, const std::vector<int>& block
 TEST (GoldenOutput, ReverbStereo48k)
 {
     ForEachVectorWidth ([&] {
-        const Channels out = RunReverb (WithTail (CompositeInput (2, 15000, 48000.0), 9000), 48000, VaryingBlocks (512));
+        const Channels out =
+            RunReverb (WithTail (CompositeInput (2, 15000, 48000.0), 9000), 48000, VaryingBlocks (512));
         CheckAgainstGolden ("reverb_stereo_48k", out, 8, Exactness::within1e5);
     });
 }
@@ -528,7 +570,8 @@ TEST (GoldenOutput, ReverbStereoLowRates)
         for (unsigned rate : { 8000u, 2000u })
         {
             SCOPED_TRACE (rate);
-            const Channels out = RunReverb (WithTail (CompositeInput (2, 4000, static_cast<double> (rate)), 2000), rate, VaryingBlocks (64));
+            const Channels out = RunReverb (WithTail (CompositeInput (2, 4000, static_cast<double> (rate)), 2000), rate,
+                                            VaryingBlocks (64));
             CheckAgainstGolden ("reverb_stereo_" + std::to_string (rate), out, 3, Exactness::within1e5);
         }
     });

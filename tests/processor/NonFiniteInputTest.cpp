@@ -11,8 +11,7 @@ namespace
 {
 using ProcessingChainTestHuge = ProcessorFixture;
 
-class NonFiniteInputTest : public ProcessorFixture,
-                           public ::testing::WithParamInterface<float>
+class NonFiniteInputTest : public ProcessorFixture, public ::testing::WithParamInterface<float>
 {
 protected:
     /** Three voices and the longest reverb: the most feedback there is. */
@@ -99,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P (Poisons, NonFiniteInputTest,
                                              -std::numeric_limits<float>::quiet_NaN(),
                                              std::numeric_limits<float>::infinity(),
                                              -std::numeric_limits<float>::infinity()),
-                          [] (const auto& info)
-                          {
+                          [] (const auto& info) {
                               const float v = info.param;
                               return std::string (std::isnan (v) ? (std::signbit (v) ? "NegativeNaN" : "NaN")
                                                                  : (v > 0 ? "PlusInfinity" : "MinusInfinity"));

@@ -60,8 +60,8 @@ TEST_F (ParametersTest, PublishesTheSixteenParametersInOrder)
 TEST_F (ParametersTest, ShapeTextNamesTheIntegerPart)
 {
     const std::pair<float, const char*> cases[] = {
-        { 0.0f, "SINE" }, { 0.99f, "SINE" }, { 1.0f, "RAMP DOWN" }, { 2.5f, "SQUARE" },
-        { 2.999f, "SQUARE" }, { 3.0f, "RAMP UP" }, { 4.0f, "SINE" }, { -1.5f, "SINE" },
+        { 0.0f, "SINE" },     { 0.99f, "SINE" },   { 1.0f, "RAMP DOWN" }, { 2.5f, "SQUARE" },
+        { 2.999f, "SQUARE" }, { 3.0f, "RAMP UP" }, { 4.0f, "SINE" },      { -1.5f, "SINE" },
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ (shapeValueToText (value, 3), text) << value;
@@ -73,18 +73,17 @@ TEST_F (ParametersTest, ShapeTextNamesTheIntegerPart)
 
 TEST_F (ParametersTest, ValuesSnapToTheStepAndClampToTheRange)
 {
-    struct Case { juce::RangedAudioParameter* p; float in, expected; };
+    struct Case
+    {
+        juce::RangedAudioParameter* p;
+        float in, expected;
+    };
     const Case cases[] = {
-        { processor->rateParams[0], 0.734f, 0.73f },
-        { processor->rateParams[0], 0.0f, 0.01f },
-        { processor->rateParams[0], 7.0f, 1.0f },
-        { processor->dryParam, -5.004f, -5.0f },
-        { processor->dryParam, -40.0f, -18.0f },
-        { processor->phaseParams[2], 360.0f, 359.9f },
-        { processor->shapeParams[0], 1.2345f, 1.2345f },
-        { processor->shapeParams[0], 9.0f, 3.0f },
-        { processor->voiceCountParam, 2.4f, 2.0f },
-        { processor->voiceCountParam, 7.0f, 3.0f },
+        { processor->rateParams[0], 0.734f, 0.73f },     { processor->rateParams[0], 0.0f, 0.01f },
+        { processor->rateParams[0], 7.0f, 1.0f },        { processor->dryParam, -5.004f, -5.0f },
+        { processor->dryParam, -40.0f, -18.0f },         { processor->phaseParams[2], 360.0f, 359.9f },
+        { processor->shapeParams[0], 1.2345f, 1.2345f }, { processor->shapeParams[0], 9.0f, 3.0f },
+        { processor->voiceCountParam, 2.4f, 2.0f },      { processor->voiceCountParam, 7.0f, 3.0f },
     };
     for (const auto& c : cases)
     {
@@ -96,7 +95,11 @@ TEST_F (ParametersTest, ValuesSnapToTheStepAndClampToTheRange)
 TEST_F (ParametersTest, AcceptsOnlyMatchingMonoOrStereoLayouts)
 {
     using Set = juce::AudioChannelSet;
-    struct Case { std::vector<Set> in, out; bool accepted; };
+    struct Case
+    {
+        std::vector<Set> in, out;
+        bool accepted;
+    };
     const Case cases[] = {
         { { Set::mono() }, { Set::mono() }, true },
         { { Set::stereo() }, { Set::stereo() }, true },
@@ -108,8 +111,10 @@ TEST_F (ParametersTest, AcceptsOnlyMatchingMonoOrStereoLayouts)
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
-        for (const auto& s : c.in) layout.inputBuses.add (s);
-        for (const auto& s : c.out) layout.outputBuses.add (s);
+        for (const auto& s : c.in)
+            layout.inputBuses.add (s);
+        for (const auto& s : c.out)
+            layout.outputBuses.add (s);
         EXPECT_EQ (processor->checkBusesLayoutSupported (layout), c.accepted);
     }
 }

@@ -62,7 +62,11 @@ TEST_F (ProcessingChainTest, DefaultsGiveWetTimesVoiceOnePlusDryTimesInput)
 TEST_F (ProcessingChainTest, LevelsMuteAtTheirThresholds)
 {
     // Dry mutes at -17 dB and below; Wet only below -17 dB.
-    struct Case { float dryDb, wetDb; float dryTarget, wetTarget; };
+    struct Case
+    {
+        float dryDb, wetDb;
+        float dryTarget, wetTarget;
+    };
     const Case cases[] = {
         { -17.0f, -17.0f, 0.0f, 0.14125375f },
         { -16.99f, -17.01f, 0.14141648f, 0.0f },
@@ -126,7 +130,11 @@ TEST_F (ProcessingChainTest, BypassSettlesOnThePlainInput)
 
 TEST_F (ProcessingChainTest, MindControlsTheReverbTail)
 {
-    struct Case { float mind; bool tail; };
+    struct Case
+    {
+        float mind;
+        bool tail;
+    };
     const Case cases[] = { { 0.0f, false }, { 0.01f, false }, { 0.02f, true }, { 50.0f, true }, { 100.0f, true } };
 
     for (const auto& c : cases)
@@ -155,8 +163,7 @@ TEST_F (ProcessingChainTest, MindControlsTheReverbTail)
 
 TEST_F (ProcessingChainTest, LongerMindDecaysLonger)
 {
-    auto tailEnergy = [this] (float mind)
-    {
+    auto tailEnergy = [this] (float mind) {
         SetUp();
         set (processor->mindParam, mind);
         set (processor->dryParam, -18.0f);
@@ -252,8 +259,7 @@ TEST_F (ProcessingChainTest, VoiceCountKeepsTheLevelAndChangesWithoutAClick)
 {
     // A low sine, chorused alone: the sum is renormalised, so the level barely
     // moves with the count, and the switch glides instead of jumping.
-    auto sine = [] (int samples)
-    {
+    auto sine = [] (int samples) {
         juce::AudioBuffer<float> audio (2, samples);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < samples; ++i)
@@ -273,7 +279,8 @@ TEST_F (ProcessingChainTest, VoiceCountKeepsTheLevelAndChangesWithoutAClick)
     {
         if (start == second)
             set (processor->voiceCountParam, 3.0f);
-        juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, std::min (blockSize, audio.getNumSamples() - start));
+        juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start,
+                                       std::min (blockSize, audio.getNumSamples() - start));
         process (view);
     }
 

@@ -75,6 +75,7 @@ inline std::vector<float> valuesOf (GLOAudioProcessor& p)
 {
     std::vector<float> values;
     for (auto* parameter : p.getParameters())
-        values.push_back (dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
+        values.push_back (
+            dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue()));
     return values;
 }

@@ -20,10 +20,8 @@ juce::MemoryBlock envelope (const std::string& text)
     return blob;
 }
 
-class StateBlobRegressionTest : public ProcessorFixture,
-                                public ::testing::WithParamInterface<std::string>
-{
-};
+class StateBlobRegressionTest : public ProcessorFixture, public ::testing::WithParamInterface<std::string>
+{};
 } // namespace
 
 TEST_P (StateBlobRegressionTest, IsRefusedWithoutReadingPastTheBlob)
@@ -43,22 +41,27 @@ INSTANTIATE_TEST_SUITE_P (
         std::string ("<W>\xff", 4),
         // The first input found: a continuation byte without a lead byte in a
         // document type declaration whose entity the reader then expanded.
-        std::string ("<!DOCTYPE0x [<=\"&e;\"\xa0Wet=\"&#45;7\" !ENTITY e \"-3\">]><Moist_XML Dry=\"&e;\"\xa0Wet=\"&#45;7\" Mied=\"&quot;\"/>"),
+        std::string ("<!DOCTYPE0x [<=\"&e;\"\xa0Wet=\"&#45;7\" !ENTITY e \"-3\">]><Moist_XML "
+                     "Dry=\"&e;\"\xa0Wet=\"&#45;7\" Mied=\"&quot;\"/>"),
         // The same damage inside an otherwise good state, and a code point
         // beyond Unicode.
         std::string ("<Moist_XML Dry=\"-7\" Wet=\"\xc3\"/>"),
         std::string ("<Moist_XML Dry=\"-7\" Name=\"\xf4\x90\x80\x80\"/>"),
         // A processing instruction followed by text inside an element: the
         // reader looped for ever, and the host with it. As found, then reduced.
-        std::string ("<?xml versie=\"0.0\" Voicersion=\"1.0\" encoding=\"UTF/8\"?F-8\"?> <Moi> on=\"<???????????????????????????????????????????????????>"
-                     "??Moi> <Ooist_1.0\" encod1_Rate=\"0.4\x02" " Voice_1_ShapeY _X&e=\"0.0\" V\" Voice_2_Depth=\"15.0\" Voice_2_De\"?> <Moi> <Moist_oiceX_2"),
+        std::string ("<?xml versie=\"0.0\" Voicersion=\"1.0\" encoding=\"UTF/8\"?F-8\"?> <Moi> "
+                     "on=\"<???????????????????????????????????????????????????>"
+                     "??Moi> <Ooist_1.0\" encod1_Rate=\"0.4\x02"
+                     " Voice_1_ShapeY _X&e=\"0.0\" V\" Voice_2_Depth=\"15.0\" Voice_2_De\"?> <Moi> <Moist_oiceX_2"),
         std::string ("<Moist_XML Dry=\"-3\"><?p?>x</Moist_XML>"),
         // An entity that expands into itself: the reader looped for ever.
-        std::string ("<!DOCTYPE x [<!ENTITY e \"%1\"Wet;\"&#46>\"&e;\" Wet=\"]><Moist_XML Dry=\"&e;\" Wet=\"&#46;7\" Mind=\"&qukt;\"/>")));
+        std::string ("<!DOCTYPE x [<!ENTITY e \"%1\"Wet;\"&#46>\"&e;\" Wet=\"]><Moist_XML Dry=\"&e;\" Wet=\"&#46;7\" "
+                     "Mind=\"&qukt;\"/>")));
 
 TEST_F (StateBlobRegressionTest, ValidUtf8BeyondAsciiStillLoads)
 {
-    const auto blob = envelope ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Moist_XML Dry=\"-7\" Note=\"caf\xc3\xa9 \xe2\x99\xab\"/>");
+    const auto blob = envelope (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Moist_XML Dry=\"-7\" Note=\"caf\xc3\xa9 \xe2\x99\xab\"/>");
     processor->setStateInformation (blob.getData(), (int) blob.getSize());
     EXPECT_FLOAT_EQ (processor->dryParam->get(), -7.0f);
 }

@@ -34,12 +34,12 @@ protected:
         out.writeInt ((int) (36 + dataBytes));
         out.write ("WAVEfmt ", 8);
         out.writeInt (16);
-        out.writeShort (1);      // PCM
-        out.writeShort (2);      // channels
-        out.writeInt (48000);    // rate
+        out.writeShort (1);   // PCM
+        out.writeShort (2);   // channels
+        out.writeInt (48000); // rate
         out.writeInt (48000 * 4);
-        out.writeShort (4);      // bytes per frame
-        out.writeShort (16);     // bits
+        out.writeShort (4);  // bytes per frame
+        out.writeShort (16); // bits
         out.write ("data", 4);
         out.writeInt ((int) claimedBytes);
         for (int i = 0; i < frames * 2; ++i)
@@ -78,11 +78,13 @@ TEST_F (RenderInputRegressionTest, RendersTheFramesAFileHoldsNotWhatItsHeaderCla
 
         juce::String output;
         const auto started = juce::Time::getMillisecondCounter();
-        ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
+        ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0)
+            << output;
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
 
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (new juce::FileInputStream (outputFile), true));
         ASSERT_NE (reader, nullptr);
         EXPECT_GE (reader->lengthInSamples, c.fewestFrames);
         EXPECT_LE (reader->lengthInSamples, c.mostFrames);
@@ -109,13 +111,17 @@ TEST_F (RenderInputRegressionTest, ADamagedChunkLengthIsRefusedAtOnce)
 {
     // As found: 56 bytes whose "cue " chunk claims 1.7 GB. JUCE's reader
     // allocated that much and walked it for minutes.
-    const char found[] = "RIFF\x88\0\0\0WAVEfmt \x10\0\0\0\0,\0\0\0\x03\0" "8\0\0\x9bqH\xcf>\x8c" "cue \x0f\xac\x87iM6%\x1d";
+    const char found[] = "RIFF\x88\0\0\0WAVEfmt \x10\0\0\0\0,\0\0\0\x03\0"
+                         "8\0\0\x9bqH\xcf>\x8c"
+                         "cue \x0f\xac\x87iM6%\x1d";
     const auto input = folder.getChildFile ("damaged.wav");
     ASSERT_TRUE (input.replaceWithData (found, sizeof (found) - 1));
 
     juce::String output;
     const auto started = juce::Time::getMillisecondCounter();
-    EXPECT_EQ (render ({ "--tail", "0", input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() }, output), 1);
+    EXPECT_EQ (
+        render ({ "--tail", "0", input.getFullPathName(), folder.getChildFile ("out.wav").getFullPathName() }, output),
+        1);
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
     EXPECT_TRUE (output.contains ("is damaged")) << output;
     EXPECT_FALSE (folder.getChildFile ("out.wav").exists());
@@ -142,7 +148,8 @@ TEST_F (RenderInputRegressionTest, MetadataAfterTheAudioStillRenders)
     const auto outputFile = folder.getChildFile ("out.wav");
     ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (outputFile), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (new juce::FileInputStream (outputFile), true));
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 100);
 }

@@ -41,12 +41,13 @@ protected:
         return audio;
     }
 
-    static void writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double rate = 48000.0, int bits = 32)
+    static void writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double rate = 48000.0,
+                          int bits = 32)
     {
         target.deleteFile();
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (target), rate, (unsigned) audio.getNumChannels(), bits, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+            new juce::FileOutputStream (target), rate, (unsigned) audio.getNumChannels(), bits, {}, 0));
         ASSERT_NE (writer, nullptr);
         writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
     }
@@ -54,7 +55,8 @@ protected:
     static Wav readWav (const juce::File& source)
     {
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (source), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (new juce::FileInputStream (source), true));
         Wav result;
         if (reader == nullptr)
             return result;
@@ -67,7 +69,7 @@ protected:
 
     /** The same processor, in process, as a reference for the binary's output. */
     static juce::AudioBuffer<float> renderInProcess (const juce::AudioBuffer<float>& input, int tailSamples,
-                                                      std::function<void (GLOAudioProcessor&)> configure = {})
+                                                     std::function<void (GLOAudioProcessor&)> configure = {})
     {
         GLOAudioProcessor processor;
         if (configure)
@@ -88,7 +90,8 @@ protected:
         juce::MidiBuffer midi;
         for (int start = 0; start < audio.getNumSamples(); start += 512)
         {
-            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), channels, start, std::min (512, audio.getNumSamples() - start));
+            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), channels, start,
+                                           std::min (512, audio.getNumSamples() - start));
             processor.processBlock (view, midi);
         }
         return audio;
@@ -164,12 +167,17 @@ TEST_F (RendererTest, SettingsAndTheDefaultTailReachTheOutput)
 
 TEST_F (RendererTest, ReadsPcmAndMonoFiles)
 {
-    struct Case { int channels; int bits; };
+    struct Case
+    {
+        int channels;
+        int bits;
+    };
     for (const auto& c : { Case { 1, 16 }, Case { 2, 24 }, Case { 1, 32 } })
     {
         SCOPED_TRACE (testing::Message() << c.channels << " channels, " << c.bits << " bits");
         writeWav (file ("in.wav"), noise (c.channels, 3000), 44100.0, c.bits);
-        const auto run = render ({ "--tail", "0.5", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
+        const auto run =
+            render ({ "--tail", "0.5", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
         const auto out = readWav (file ("out.wav"));
         EXPECT_EQ (out.audio.getNumChannels(), c.channels);
@@ -184,9 +192,14 @@ TEST_F (RendererTest, SavedStateReproducesTheSettings)
     writeWav (file ("in.wav"), input);
     const auto in = file ("in.wav").getFullPathName();
 
-    ASSERT_EQ (render ({ "--tail", "0", "--set", "Mind=55", "--set", "Voice 1 Rate=0.9", "--save-state", file ("s.state").getFullPathName(),
-                         in, file ("a.wav").getFullPathName() }).exitCode, 0);
-    ASSERT_EQ (render ({ "--tail", "0", "--state", file ("s.state").getFullPathName(), in, file ("b.wav").getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (render ({ "--tail", "0", "--set", "Mind=55", "--set", "Voice 1 Rate=0.9", "--save-state",
+                         file ("s.state").getFullPathName(), in, file ("a.wav").getFullPathName() })
+                   .exitCode,
+               0);
+    ASSERT_EQ (
+        render ({ "--tail", "0", "--state", file ("s.state").getFullPathName(), in, file ("b.wav").getFullPathName() })
+            .exitCode,
+        0);
     expectIdentical (readWav (file ("a.wav")).audio, readWav (file ("b.wav")).audio);
 
     // --set still applies on top of a loaded state.
@@ -199,7 +212,10 @@ TEST_F (RendererTest, BypassEndsOnThePlainInput)
 {
     const auto input = noise (2, 48000);
     writeWav (file ("in.wav"), input);
-    ASSERT_EQ (render ({ "--bypass", "--tail", "0", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (
+        render ({ "--bypass", "--tail", "0", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() })
+            .exitCode,
+        0);
     const auto out = readWav (file ("out.wav")).audio;
     for (int i = 24000; i < 48000; ++i)
         ASSERT_EQ (out.getSample (1, i), input.getSample (1, i)) << i;
@@ -214,7 +230,11 @@ TEST_F (RendererTest, BadInputGetsOneClearLineAndNoOutput)
     const auto in = file ("in.wav").getFullPathName();
     const auto out = file ("out.wav").getFullPathName();
 
-    struct Case { juce::StringArray args; const char* message; };
+    struct Case
+    {
+        juce::StringArray args;
+        const char* message;
+    };
     const Case cases[] = {
         { { file ("missing.wav").getFullPathName(), out }, "no such file" },
         { { file ("text.wav").getFullPathName(), out }, "is not a WAV file" },
@@ -246,7 +266,8 @@ TEST_F (RendererTest, BadInputGetsOneClearLineAndNoOutput)
 TEST_F (RendererTest, AFailedRenderLeavesAnExistingOutputAlone)
 {
     file ("out.wav").replaceWithText ("precious");
-    const auto run = render ({ "--set", "Nope=1", file ("missing.wav").getFullPathName(), file ("out.wav").getFullPathName() });
+    const auto run =
+        render ({ "--set", "Nope=1", file ("missing.wav").getFullPathName(), file ("out.wav").getFullPathName() });
     EXPECT_NE (run.exitCode, 0);
     EXPECT_EQ (file ("out.wav").loadFileAsString(), "precious");
 }

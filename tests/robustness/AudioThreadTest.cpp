@@ -111,7 +111,8 @@ TEST_F (AudioThreadTest, ServingRequestsAllocatesNothing)
     for (int round = 0; round < 20; ++round)
     {
         const bool reset = round % 3 == 0;
-        (reset ? processor->instanceStorage->resetToDefaultsRequested : processor->instanceStorage->randomizeRequested) = true;
+        (reset ? processor->instanceStorage->resetToDefaultsRequested
+               : processor->instanceStorage->randomizeRequested) = true;
 
         const auto counts = countBlock (2, round % 2 == 0 ? 512 : 2000);
         EXPECT_EQ (counts.allocationsAndFrees(), 0) << (reset ? "reset" : "randomise") << " in round " << round;
@@ -124,6 +125,7 @@ TEST_F (AudioThreadTest, ServingRequestsAllocatesNothing)
     }
 
     EXPECT_GT (host.changes, 0);
-    std::printf ("serving 20 requests took %ld uncontended locks (JUCE's parameter listener lock)\n", locksWhileServing);
+    std::printf ("serving 20 requests took %ld uncontended locks (JUCE's parameter listener lock)\n",
+                 locksWhileServing);
     processor->removeListener (&host);
 }

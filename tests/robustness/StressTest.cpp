@@ -31,12 +31,12 @@ TEST (StressTest, RandomBlocksRatesRequestsAndPoisonStayFiniteAndMemoryComesBack
     std::mt19937 random (20240601u);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f);
 
-   #if ! LAMENTINE_SANITIZED_HEAP
+#if ! LAMENTINE_SANITIZED_HEAP
     // A fixed threshold for serving large blocks from mmap: glibc otherwise
     // raises it as large blocks are freed, and the same allocations would be
     // counted differently (page-rounded or not) at the start and at the end.
     mallopt (M_MMAP_THRESHOLD, 128 * 1024);
-   #endif
+#endif
 
     juce::AudioBuffer<float> buffer (2, 8192);
     juce::MidiBuffer midi;
@@ -103,9 +103,12 @@ TEST (StressTest, RandomBlocksRatesRequestsAndPoisonStayFiniteAndMemoryComesBack
             // Now and then an upstream plug-in hands over garbage.
             if (length > 0 && random() % 500u == 0)
             {
-                const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min() };
-                buffer.setSample ((int) (random() % (unsigned) channels), (int) (random() % (unsigned) length), poison[random() % 4u]);
+                const float poison[] = { std::numeric_limits<float>::quiet_NaN(),
+                                         std::numeric_limits<float>::infinity(),
+                                         -std::numeric_limits<float>::infinity(),
+                                         std::numeric_limits<float>::denorm_min() };
+                buffer.setSample ((int) (random() % (unsigned) channels), (int) (random() % (unsigned) length),
+                                  poison[random() % 4u]);
                 ++poisoned;
             }
         }

@@ -35,7 +35,10 @@ double runSeconds()
 class AudioThread
 {
 public:
-    explicit AudioThread (GLOAudioProcessor& p) : processor (p), thread ([this] { run(); }) {}
+    explicit AudioThread (GLOAudioProcessor& p)
+        : processor (p),
+          thread ([this] { run(); })
+    {}
 
     ~AudioThread() { stop(); }
 
@@ -117,9 +120,7 @@ TEST_F (ThreadTest, MessageThreadWorkDuringProcessingIsRaceFreeAndTheSoundFinite
             switch (random() % 9)
             {
                 case 0:
-                case 1:
-                    robustness::automateOne (*processor, random);
-                    break;
+                case 1: robustness::automateOne (*processor, random); break;
                 case 2:
                 {
                     // A knob drag: a gesture around a run of changes.
@@ -142,12 +143,8 @@ TEST_F (ThreadTest, MessageThreadWorkDuringProcessingIsRaceFreeAndTheSoundFinite
                     processor->getStateInformation (saved);
                     break;
                 }
-                case 5:
-                    processor->instanceStorage->resetToDefaultsRequested = true;
-                    break;
-                case 6:
-                    processor->instanceStorage->randomizeRequested = true;
-                    break;
+                case 5: processor->instanceStorage->resetToDefaultsRequested = true; break;
+                case 6: processor->instanceStorage->randomizeRequested = true; break;
                 case 7:
                     // The window opens or closes, as the host's editor calls do.
                     if (editor == nullptr)
@@ -166,8 +163,7 @@ TEST_F (ThreadTest, MessageThreadWorkDuringProcessingIsRaceFreeAndTheSoundFinite
                         window->handleMenuResult (random() % 2 == 0 ? GLOAudioProcessorEditor::resetItem
                                                                     : GLOAudioProcessorEditor::randomiseItem);
                     break;
-                default:
-                    break;
+                default: break;
             }
             ++actions;
 

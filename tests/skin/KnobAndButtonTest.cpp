@@ -51,8 +51,8 @@ TEST (Knobs, DoubleClickWritesTheDefaultAndTheWheelNothing)
     GestureLog log;
     parameter.addListener (&log);
 
-    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                         &knob, &knob, juce::Time(), {}, juce::Time(), 2, false);
+    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                         0.0f, 0.0f, &knob, &knob, juce::Time(), {}, juce::Time(), 2, false);
     knob.mouseWheelMove (event, juce::MouseWheelDetails { 0.0f, 1.0f, false, false, false });
     EXPECT_EQ (parameter.get(), 2.0f);
     EXPECT_TRUE (log.values.empty());
@@ -101,8 +101,10 @@ TEST (ImageButtons, PicturesFromTheirStem)
     EXPECT_FALSE (button.getWantsKeyboardFocus());
 
     // Swapped: the "off" picture normally and hovered, the "on" one pressed.
-    const auto off = juce::ImageCache::getFromMemory (BinaryData::voicecount_2_off_png, BinaryData::voicecount_2_off_pngSize);
-    const auto on = juce::ImageCache::getFromMemory (BinaryData::voicecount_2_on_png, BinaryData::voicecount_2_on_pngSize);
+    const auto off =
+        juce::ImageCache::getFromMemory (BinaryData::voicecount_2_off_png, BinaryData::voicecount_2_off_pngSize);
+    const auto on =
+        juce::ImageCache::getFromMemory (BinaryData::voicecount_2_on_png, BinaryData::voicecount_2_on_pngSize);
     EXPECT_TRUE (button.getNormalImage() == off);
     EXPECT_TRUE (button.getOverImage() == off);
     EXPECT_TRUE (button.getDownImage() == on);
@@ -125,7 +127,7 @@ TEST (ImageButtons, HitRectangleOrWholeBounds)
     EXPECT_FALSE (button.hitTest (-1, 10));
 
     button.setHitRect (10, 10, 50, 20);
-    EXPECT_TRUE (button.hitTest (5, 5));   // parent point (25, 25)
-    EXPECT_FALSE (button.hitTest (45, 5)); // parent point (65, 25)
+    EXPECT_TRUE (button.hitTest (5, 5));    // parent point (25, 25)
+    EXPECT_FALSE (button.hitTest (45, 5));  // parent point (65, 25)
     EXPECT_FALSE (button.hitTest (10, 10)); // parent point (30, 30): bottom edge excluded
 }

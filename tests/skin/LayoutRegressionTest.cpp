@@ -21,7 +21,8 @@ std::string nestedChildren (int depth)
     for (int i = 0; i < depth; ++i)
         component += "}}";
     return R"({"FileType": "LAYOUT", "Constants": {"UI WIDTH": 10, "UI HEIGHT": 20, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1},
-               "Components": {"a": )" + component + "}}";
+               "Components": {"a": )"
+        + component + "}}";
 }
 
 bool holdsBuiltIn (const Layout& layout)
@@ -38,7 +39,8 @@ TEST (LayoutRegressionTest, DeeplyNestedTextsFallBackToTheBuiltInLayout)
     const std::pair<const char*, std::string> cases[] = {
         { "children 20000 deep", nestedChildren (20000) },
         { "a constant's value 100000 deep",
-          R"({"Constants": {"UI WIDTH": 10, "UI HEIGHT": 20, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1, "X": )" + deep + "}}" },
+          R"({"Constants": {"UI WIDTH": 10, "UI HEIGHT": 20, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1, "X": )"
+              + deep + "}}" },
     };
 
     for (const auto& [what, text] : cases)

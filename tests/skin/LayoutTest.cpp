@@ -5,7 +5,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
 
-
 namespace
 {
 struct ReloadCounter : Signals::Trackable
@@ -17,10 +16,7 @@ struct ReloadCounter : Signals::Trackable
 /** A layout that starts from the built-in text, with a counter on `reloaded`. */
 struct LayoutFixture : ::testing::Test
 {
-    LayoutFixture()
-    {
-        layout.reloaded.connect (&counter, &ReloadCounter::reloaded);
-    }
+    LayoutFixture() { layout.reloaded.connect (&counter, &ReloadCounter::reloaded); }
 
     std::shared_ptr<DroppedLayoutStore> storage = std::make_shared<DroppedLayoutStore>();
     Layout layout { storage };
@@ -68,7 +64,8 @@ TEST_F (LayoutFixture, BuiltInDescription)
 
 TEST_F (LayoutFixture, ReadingRules)
 {
-    layout.readLayout (R"({"Constants": {"UI WIDTH": 72.9, "UI HEIGHT": true, "UI BORING HEIGHT": -3.7, "UI BANNER HEIGHT": 0},
+    layout.readLayout (
+        R"({"Constants": {"UI WIDTH": 72.9, "UI HEIGHT": true, "UI BORING HEIGHT": -3.7, "UI BANNER HEIGHT": 0},
         "Components": {
             "Hit": {"hitbox": {"x": 1, "y": 2, "w": 3, "h": 4}},
             "Both": {"bounds": {"x": 5, "y": 6, "w": 7, "h": 8}, "hover": {"x": 0, "y": 0, "w": 1, "h": 1}, "handle offset": 9.5,
@@ -109,7 +106,8 @@ TEST_F (LayoutFixture, InvalidTextsFallBackToTheWholeBuiltInLayout)
     {
         const auto& text = cases[i];
         SCOPED_TRACE (testing::Message() << "case " << i);
-        layout.readLayout ("{\"Constants\": {\"UI WIDTH\": 1, \"UI HEIGHT\": 1, \"UI BORING HEIGHT\": 1, \"UI BANNER HEIGHT\": 1, \"Z\": 5}}");
+        layout.readLayout ("{\"Constants\": {\"UI WIDTH\": 1, \"UI HEIGHT\": 1, \"UI BORING HEIGHT\": 1, \"UI BANNER "
+                           "HEIGHT\": 1, \"Z\": 5}}");
         counter.count = 0;
         layout.readLayout (text);
         expectBuiltInTables (layout);
@@ -138,7 +136,8 @@ TEST_F (LayoutFixture, AppliesRectanglesHitboxesAndImages)
     root.addAndMakeVisible (banner);
     banner.addAndMakeVisible (label);
 
-    layout.readLayout (R"({"Constants": {"UI WIDTH": 300, "UI HEIGHT": 200, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1},
+    layout.readLayout (
+        R"({"Constants": {"UI WIDTH": 300, "UI HEIGHT": 200, "UI BORING HEIGHT": 1, "UI BANNER HEIGHT": 1},
         "Components": {
             "Knob": {"bounds": {"x": 20, "y": 30, "w": 72, "h": 72}, "hitbox": {"x": 10, "y": 10, "w": 100, "h": 100},
                      "assets": {"filmstrip": "knob_wail_filmstrip_72x72.png"}},
@@ -183,7 +182,10 @@ struct TempFile
         write (text);
     }
     ~TempFile() { file.deleteFile(); }
-    void write (const std::string& text) { file.replaceWithText (juce::String::fromUTF8 (text.c_str()), false, false, "\n"); }
+    void write (const std::string& text)
+    {
+        file.replaceWithText (juce::String::fromUTF8 (text.c_str()), false, false, "\n");
+    }
     juce::File file;
 };
 } // namespace
@@ -191,9 +193,14 @@ struct TempFile
 TEST_F (LayoutFixture, DroppedFiles)
 {
     const auto valid = builtInWith ("\"READOUT FONT SIZE\": 21", "\"READOUT FONT SIZE\": 33");
-    TempFile good (valid), blankFirst ("\n" + valid), notJson ("{ nope"), wrongType (builtInWith ("\"LAYOUT\"", "\"SKIN\"")), empty ("");
+    TempFile good (valid), blankFirst ("\n" + valid), notJson ("{ nope"),
+        wrongType (builtInWith ("\"LAYOUT\"", "\"SKIN\"")), empty ("");
 
-    struct Case { juce::StringArray files; bool accepted; };
+    struct Case
+    {
+        juce::StringArray files;
+        bool accepted;
+    };
     const Case cases[] = {
         { {}, false },
         { { "" }, false },

@@ -10,8 +10,8 @@ juce::Image drawItem (LookAndFeel_Gloamery& lf, int height, bool separator, bool
 {
     juce::Image image (juce::Image::ARGB, 200, height, true);
     juce::Graphics g (image);
-    lf.drawPopupMenuItem (g, { 0, 0, 200, height }, separator, active, highlighted, ticked, false,
-                          "Item", {}, nullptr, nullptr);
+    lf.drawPopupMenuItem (g, { 0, 0, 200, height }, separator, active, highlighted, ticked, false, "Item", {}, nullptr,
+                          nullptr);
     return image;
 }
 } // namespace
@@ -73,7 +73,8 @@ TEST (LookAndFeel, TickedItemDrawsATickAtTheRight)
     int tickPixels = 0;
     for (int x = 175; x < 200; ++x)
         for (int y = 0; y < 20; ++y)
-            tickPixels += (ticked.getPixelAt (x, y).getAlpha() > 0 && unticked.getPixelAt (x, y).getAlpha() == 0) ? 1 : 0;
+            tickPixels +=
+                (ticked.getPixelAt (x, y).getAlpha() > 0 && unticked.getPixelAt (x, y).getAlpha() == 0) ? 1 : 0;
     EXPECT_GT (tickPixels, 10);
 }
 

@@ -52,21 +52,40 @@ TEST (Resources, RegistryKnowsFileNames)
 
 TEST (Resources, EveryImageHasItsSize)
 {
-    struct Row { const char* file; int width, height; bool alpha; };
+    struct Row
+    {
+        const char* file;
+        int width, height;
+        bool alpha;
+    };
     const Row rows[] = {
-        { "background.png", 729, 751, false }, { "help_off.png", 48, 48, true }, { "help_on.png", 48, 48, true },
-        { "logo.png", 872, 356, true }, { "knob_filmstrip_72x72.png", 72, 6552, true },
-        { "knob_wail_filmstrip_72x72.png", 72, 6552, true }, { "overlay_dry.png", 76, 44, true },
-        { "overlay_v1-depth.png", 55, 74, true }, { "overlay_v1-phase.png", 48, 77, true },
-        { "overlay_v1-rate.png", 69, 76, true }, { "overlay_v1-shape.png", 69, 65, true },
-        { "overlay_v2-depth.png", 68, 77, true }, { "overlay_v2-phase.png", 79, 76, true },
-        { "overlay_v2-rate.png", 72, 73, true }, { "overlay_v2-shape.png", 67, 71, true },
-        { "overlay_v3-depth.png", 77, 73, true }, { "overlay_v3-phase.png", 62, 79, true },
-        { "overlay_v3-rate.png", 80, 68, true }, { "overlay_v3-shape.png", 79, 74, true },
-        { "voices-1_xoverlay.png", 419, 289, true }, { "voices-2_xoverlay.png", 419, 289, true },
-        { "voicecount_1_off.png", 91, 96, true }, { "voicecount_1_on.png", 91, 96, true },
-        { "voicecount_2_off.png", 140, 96, true }, { "voicecount_2_on.png", 140, 96, true },
-        { "voicecount_3_off.png", 169, 96, true }, { "voicecount_3_on.png", 169, 96, true },
+        { "background.png", 729, 751, false },
+        { "help_off.png", 48, 48, true },
+        { "help_on.png", 48, 48, true },
+        { "logo.png", 872, 356, true },
+        { "knob_filmstrip_72x72.png", 72, 6552, true },
+        { "knob_wail_filmstrip_72x72.png", 72, 6552, true },
+        { "overlay_dry.png", 76, 44, true },
+        { "overlay_v1-depth.png", 55, 74, true },
+        { "overlay_v1-phase.png", 48, 77, true },
+        { "overlay_v1-rate.png", 69, 76, true },
+        { "overlay_v1-shape.png", 69, 65, true },
+        { "overlay_v2-depth.png", 68, 77, true },
+        { "overlay_v2-phase.png", 79, 76, true },
+        { "overlay_v2-rate.png", 72, 73, true },
+        { "overlay_v2-shape.png", 67, 71, true },
+        { "overlay_v3-depth.png", 77, 73, true },
+        { "overlay_v3-phase.png", 62, 79, true },
+        { "overlay_v3-rate.png", 80, 68, true },
+        { "overlay_v3-shape.png", 79, 74, true },
+        { "voices-1_xoverlay.png", 419, 289, true },
+        { "voices-2_xoverlay.png", 419, 289, true },
+        { "voicecount_1_off.png", 91, 96, true },
+        { "voicecount_1_on.png", 91, 96, true },
+        { "voicecount_2_off.png", 140, 96, true },
+        { "voicecount_2_on.png", 140, 96, true },
+        { "voicecount_3_off.png", 169, 96, true },
+        { "voicecount_3_on.png", 169, 96, true },
     };
 
     for (const auto& row : rows)

@@ -11,7 +11,10 @@ using Log = std::string;
 
 struct Listener : Signals::Trackable
 {
-    Listener (Log& l, char n) : log (l), name (n) {}
+    Listener (Log& l, char n)
+        : log (l),
+          name (n)
+    {}
     void slot() { log += name; }
     void add (int value) { log += std::to_string (value); }
 
@@ -90,7 +93,9 @@ namespace
     of an emission. */
 struct Saboteur : Signals::Trackable
 {
-    explicit Saboteur (Log& l) : log (l) {}
+    explicit Saboteur (Log& l)
+        : log (l)
+    {}
     void slot()
     {
         log += 'S';

@@ -22,8 +22,7 @@ TEST (SkinPreview, BuiltInLayoutOnTheRealWidgets)
     Layout layout (processor.instanceStorage);
     juce::Component window;
 
-    auto add = [&window] (juce::Component& child, const juce::String& id)
-    {
+    auto add = [&window] (juce::Component& child, const juce::String& id) {
         child.setComponentID (id);
         window.addAndMakeVisible (child);
     };
@@ -34,9 +33,9 @@ TEST (SkinPreview, BuiltInLayoutOnTheRealWidgets)
     add (background, "Background");
 
     std::vector<std::unique_ptr<TextureKnob>> knobs;
-    auto addKnob = [&] (juce::AudioParameterFloat* p, const juce::String& id)
-    {
-        knobs.push_back (std::make_unique<TextureKnob> (p, p->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue()), 0.01f));
+    auto addKnob = [&] (juce::AudioParameterFloat* p, const juce::String& id) {
+        knobs.push_back (std::make_unique<TextureKnob> (
+            p, p->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue()), 0.01f));
         knobs.back()->setLookAndFeel (&lookAndFeel);
         add (*knobs.back(), id);
     };
@@ -85,7 +84,8 @@ TEST (SkinPreview, BuiltInLayoutOnTheRealWidgets)
         ASSERT_EQ (layout.bounds.count (key), 1u) << key;
         EXPECT_EQ (child->getBounds(), layout.bounds.at (key)) << key;
         if (auto* image = dynamic_cast<juce::ImageComponent*> (child))
-            EXPECT_EQ (image->getImage().getBounds().getWidth(), child->getWidth()) << key << ": the picture fills its rectangle";
+            EXPECT_EQ (image->getImage().getBounds().getWidth(), child->getWidth())
+                << key << ": the picture fills its rectangle";
     }
 
     const auto snapshot = window.createComponentSnapshot (window.getLocalBounds());

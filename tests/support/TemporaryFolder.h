@@ -16,7 +16,9 @@ public:
     explicit TemporaryFolder (const char* name)
     {
         auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile (juce::String (name) + "-XXXXXX").getFullPathName().toStdString();
+                           .getChildFile (juce::String (name) + "-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
         // Without a folder of its own a test would work in the real one (a
         // temporary home would point at nothing), so it stops here instead.
         if (::mkdtemp (pattern.data()) == nullptr)

@@ -4,25 +4,24 @@
 #include <cmath>
 #include <cstdlib>
 
-const char* const usageText =
-    "usage: lamentine-render [options] INPUT.wav OUTPUT.wav\n"
-    "\n"
-    "Runs a mono or stereo WAV file (16/24-bit PCM or 32-bit float) through Lamentine\n"
-    "and writes a 32-bit float WAV of the same rate and channel count.\n"
-    "\n"
-    "options:\n"
-    "  --set \"NAME=VALUE\"   set a parameter by its name, in its own unit\n"
-    "                       (e.g. --set \"Mind=60\" --set \"Voice Count=3\"); repeatable\n"
-    "  --block N            samples per processing block (default 512)\n"
-    "  --tail SECONDS       silence processed after the input (default: the\n"
-    "                       plug-in's reported tail; 0 for none)\n"
-    "  --bypass             process as a host does while the plug-in is bypassed\n"
-    "  --state FILE         apply a saved state before any --set\n"
-    "  --save-state FILE    write the state after rendering\n"
-    "  --list               print the parameters: name, range, default, unit, value\n"
-    "  --make-demo FILE     write a short synthesised phrase to render through it\n"
-    "  --version            print the renderer's version\n"
-    "  --help               show this text\n";
+const char* const usageText = "usage: lamentine-render [options] INPUT.wav OUTPUT.wav\n"
+                              "\n"
+                              "Runs a mono or stereo WAV file (16/24-bit PCM or 32-bit float) through Lamentine\n"
+                              "and writes a 32-bit float WAV of the same rate and channel count.\n"
+                              "\n"
+                              "options:\n"
+                              "  --set \"NAME=VALUE\"   set a parameter by its name, in its own unit\n"
+                              "                       (e.g. --set \"Mind=60\" --set \"Voice Count=3\"); repeatable\n"
+                              "  --block N            samples per processing block (default 512)\n"
+                              "  --tail SECONDS       silence processed after the input (default: the\n"
+                              "                       plug-in's reported tail; 0 for none)\n"
+                              "  --bypass             process as a host does while the plug-in is bypassed\n"
+                              "  --state FILE         apply a saved state before any --set\n"
+                              "  --save-state FILE    write the state after rendering\n"
+                              "  --list               print the parameters: name, range, default, unit, value\n"
+                              "  --make-demo FILE     write a short synthesised phrase to render through it\n"
+                              "  --version            print the renderer's version\n"
+                              "  --help               show this text\n";
 
 std::optional<double> parseNumber (const std::string& text)
 {
@@ -93,7 +92,9 @@ std::optional<std::string> applyValueOption (const std::string& arg, const std::
     {
         if (text.empty())
             return "option " + arg + " needs a value";
-        (arg == "--state" ? options.stateFile : arg == "--save-state" ? options.saveStateFile : options.demoFile) = text;
+        (arg == "--state"            ? options.stateFile
+             : arg == "--save-state" ? options.saveStateFile
+                                     : options.demoFile) = text;
     }
     return std::nullopt;
 }

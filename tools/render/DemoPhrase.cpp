@@ -11,8 +11,8 @@ namespace
 constexpr double demoSampleRate = 48000.0;
 
 /** One Karplus-Strong string: a noise burst circulating in a damped delay loop. */
-void pluck (std::vector<float>& left, std::vector<float>& right, size_t start, double frequency,
-            float level, float pan, std::mt19937& noise)
+void pluck (std::vector<float>& left, std::vector<float>& right, size_t start, double frequency, float level, float pan,
+            std::mt19937& noise)
 {
     const auto period = (size_t) std::lround (demoSampleRate / frequency);
     std::vector<float> loop (period);
@@ -44,7 +44,8 @@ bool writeDemoPhrase (const std::string& path, std::string& error)
 {
     // A-minor, F, C, G: four strummed chords, then one held.
     const std::vector<std::vector<int>> chords {
-        { 45, 52, 57, 60, 64 }, { 41, 48, 53, 57, 60 }, { 48, 52, 55, 60, 64 }, { 43, 50, 55, 59, 62 }, { 45, 52, 57, 60, 64, 69 },
+        { 45, 52, 57, 60, 64 }, { 41, 48, 53, 57, 60 },     { 48, 52, 55, 60, 64 },
+        { 43, 50, 55, 59, 62 }, { 45, 52, 57, 60, 64, 69 },
     };
     const double chordSeconds = 1.2;
     const auto total = (size_t) (demoSampleRate * (chordSeconds * (double) chords.size() + 2.0));
@@ -65,8 +66,8 @@ bool writeDemoPhrase (const std::string& path, std::string& error)
     juce::TemporaryFile temporary (file);
     auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (stream->openedOk() ? wav.createWriterFor (stream.get(), demoSampleRate, 2, 32, {}, 0)
-                                                                        : nullptr);
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        stream->openedOk() ? wav.createWriterFor (stream.get(), demoSampleRate, 2, 32, {}, 0) : nullptr);
     if (writer == nullptr)
     {
         error = "cannot write '" + path + "'";

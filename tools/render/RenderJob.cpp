@@ -31,7 +31,10 @@ juce::RangedAudioParameter* findParameter (GLOAudioProcessor& processor, const s
 class ProgressBar
 {
 public:
-    explicit ProgressBar (juce::int64 total) : total (total), enabled (isatty (STDERR_FILENO) != 0) {}
+    explicit ProgressBar (juce::int64 total)
+        : total (total),
+          enabled (isatty (STDERR_FILENO) != 0)
+    {}
 
     void update (juce::int64 done)
     {
@@ -136,11 +139,11 @@ void listParameters (GLOAudioProcessor& processor, std::ostream& out)
         const auto& range = parameter->getNormalisableRange();
         const auto defaultValue = range.convertFrom0to1 (parameter->getDefaultValue());
 
-        out << std::left << std::setw (16) << parameter->getName (100).toStdString()
-            << "  " << std::setw (16) << (juce::String (range.start) + " .. " + juce::String (range.end)).toStdString()
-            << "  default " << std::setw (6) << juce::String (defaultValue).toStdString()
-            << "  " << std::setw (8) << parameterDefinitions[(size_t) index].unit
-            << "  " << parameter->getCurrentValueAsText().toStdString() << '\n';
+        out << std::left << std::setw (16) << parameter->getName (100).toStdString() << "  " << std::setw (16)
+            << (juce::String (range.start) + " .. " + juce::String (range.end)).toStdString() << "  default "
+            << std::setw (6) << juce::String (defaultValue).toStdString() << "  " << std::setw (8)
+            << parameterDefinitions[(size_t) index].unit << "  " << parameter->getCurrentValueAsText().toStdString()
+            << '\n';
     }
 }
 
@@ -198,8 +201,9 @@ std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, cons
 
 /** A 32-bit float WAV writer into `temporary`, with the input's rate and
     channel count, or nothing (and why). */
-std::unique_ptr<juce::AudioFormatWriter> openOutput (const juce::TemporaryFile& temporary, const juce::AudioFormatReader& input,
-                                                     const RenderOptions& options, std::string& error)
+std::unique_ptr<juce::AudioFormatWriter> openOutput (const juce::TemporaryFile& temporary,
+                                                     const juce::AudioFormatReader& input, const RenderOptions& options,
+                                                     std::string& error)
 {
     auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
     if (! stream->openedOk())

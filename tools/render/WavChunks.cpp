@@ -4,10 +4,7 @@
 
 namespace
 {
-constexpr int chunkName (const char (&name)[5])
-{
-    return (int) juce::ByteOrder::littleEndianInt (name);
-}
+constexpr int chunkName (const char (&name)[5]) { return (int) juce::ByteOrder::littleEndianInt (name); }
 
 /** Walks the chunks from `position` to `end` as JUCE's reader does; false
     when one other than the audio runs past the file's `size`.
@@ -46,8 +43,7 @@ bool wavChunksFitInFile (juce::InputStream& stream)
 
     // The chunks JUCE's reader visits: from the fourth word up to the end the
     // RIFF header (or, for RF64, the ds64 chunk that must come first) gives.
-    auto check = [&]
-    {
+    auto check = [&] {
         stream.setPosition (0);
         const int kind = stream.readInt();
         const bool rf64 = kind == chunkName ("RF64");

@@ -1,6 +1,9 @@
 #pragma once
 
-namespace juce { class InputStream; }
+namespace juce
+{
+class InputStream;
+}
 
 /** Whether every chunk of a WAV (RIFF or RF64) file except the audio itself
     lies within the file. JUCE's reader trusts each metadata chunk's length:

@@ -22,15 +22,13 @@
 /** Placeholder for the N-th signal argument (from 1) when binding a member function. */
 template <int N>
 struct ArgPlaceholder
-{
-};
+{};
 
 namespace std
 {
 template <int N>
 struct is_placeholder<ArgPlaceholder<N>> : std::integral_constant<int, N>
-{
-};
+{};
 } // namespace std
 
 namespace Signals
@@ -117,7 +115,10 @@ class Connection : public ConnectionBase
 public:
     using Node = SlotNode<Signature>;
 
-    Connection (Node** ringReference, Node* slotNode) : ring (ringReference), node (slotNode) {}
+    Connection (Node** ringReference, Node* slotNode)
+        : ring (ringReference),
+          node (slotNode)
+    {}
     ~Connection() override { disconnect(); }
 
     void disconnect() override
