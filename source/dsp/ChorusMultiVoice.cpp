@@ -58,7 +58,9 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, uns
     sweep.delaySamples.coefficient = SmootherCoefficientSingle (0.1f, static_cast<float> (rate));
     sweeps.assign (static_cast<size_t> (numChannels) * numVoices, sweep);
 
-    rings.assign (numChannels, DelayRing (length));
+    rings.reserve (numChannels);
+    for (unsigned c = 0; c < numChannels; ++c)
+        rings.emplace_back (length);
     samplesWritten.assign (numChannels, 0);
     lastWildSample.assign (numChannels, std::numeric_limits<int64_t>::min() / 2);
 
