@@ -91,6 +91,9 @@ juce::PopupMenu GLOAudioProcessorEditor::buildMenu()
     lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff454545));
     lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff202020));
     lookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colour (0xfff8f8ff));
+    // Ticked items (the current window size) are drawn in the header colour:
+    // the artwork's ghost-light accent, legible on the grey.
+    lookAndFeel.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff7af5d6));
 
     menu.addItem (resetItem, "Reset All to Default");
     menu.addItem (randomiseItem, "Fuck Me Up");

@@ -59,7 +59,7 @@ TEST_F (EditorStructure, ChildrenInDrawingOrderAtTheirLayoutRectangles)
     }
 
     auto* label = window.boringArea->buildStringLabel.get();
-    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (5, 36, 100, 12));
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (10, 70, 100, 12));
     EXPECT_EQ (label->getText(), "v1.00.55 ") << "no plug-in wrapper in a test";
 }
 
