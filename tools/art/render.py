@@ -28,6 +28,7 @@ colour profile, background colour, physical size, text or time.  The hosts'
 image decoders then have nothing to colour-correct, and the bytes depend only
 on the pixels, so running the generator twice gives identical files.
 """
+import concurrent.futures
 import math
 import os
 import re
@@ -202,23 +203,34 @@ def scaled_name(out_name, suffix):
     return stem + suffix + ext
 
 
+def render_one(src, src_name, out_paths, w, h, mode, tmp):
+    """Renders one output at every scale (a filmstrip's frames, or one artboard)."""
+    if src_name in FILMSTRIPS:
+        render_filmstrip(src, out_paths, tmp)
+        return
+    with open(src, encoding="utf-8") as f:
+        check_artboard(f.read(), src_name, w, h)
+    for scale, path in out_paths.items():
+        png_path = os.path.join(tmp, os.path.basename(path))
+        rsvg(src, png_path, w * scale, h * scale)
+        write_png(load_pixels(png_path, mode, w * scale, h * scale), path)
+
+
 def main(src_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="lamentine-art-") as tmp:
+    with tempfile.TemporaryDirectory(prefix="lamentine-art-") as tmp, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        # Every output is a file of its own, so rendering them side by side
+        # (rsvg-convert runs as a process) changes no byte of any of them.
+        jobs = []
         for out_name, src_name, w, h, mode in OUTPUTS:
             src = os.path.join(src_dir, src_name)
             if not os.path.isfile(src):
                 fail("missing source %s" % src)
             out_paths = {scale: os.path.join(out_dir, scaled_name(out_name, suffix)) for scale, suffix in SCALES}
-            if src_name in FILMSTRIPS:
-                render_filmstrip(src, out_paths, tmp)
-            else:
-                with open(src, encoding="utf-8") as f:
-                    check_artboard(f.read(), src_name, w, h)
-                for scale, path in out_paths.items():
-                    png_path = os.path.join(tmp, os.path.basename(path))
-                    rsvg(src, png_path, w * scale, h * scale)
-                    write_png(load_pixels(png_path, mode, w * scale, h * scale), path)
+            jobs.append((out_name, w, h, mode, pool.submit(render_one, src, src_name, out_paths, w, h, mode, tmp)))
+        for out_name, w, h, mode, job in jobs:
+            job.result()
             print("  %-32s %4d x %-4d %s, and twice that" % (out_name, w, h, mode))
 
 
