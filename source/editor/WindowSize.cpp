@@ -7,7 +7,8 @@ namespace window_size
 {
 juce::Point<int> editorSizeFor (juce::Point<int> designSize, float scale)
 {
-    return { juce::roundToInt ((float) designSize.x * scale), juce::roundToInt ((float) designSize.y * scale) };
+    // Halves round up (751 x 1.5 = 1126.5 -> 1127), as people count.
+    return { (int) std::lround ((double) designSize.x * scale), (int) std::lround ((double) designSize.y * scale) };
 }
 
 bool fits (int percent, juce::Point<int> designSize, float hostScale, juce::Rectangle<int> userArea)

@@ -30,7 +30,7 @@ inline constexpr int reservedHeight = 96;
 /** The preference that remembers the user's size, in percent. */
 inline constexpr const char* preferenceKey = "UISCALE";
 
-/** The editor's size in pixels at `scale` (1 = 100 %) of `designSize`, rounded. */
+/** The editor's size in pixels at `scale` (1 = 100 %) of `designSize`, to the nearest pixel. */
 juce::Point<int> editorSizeFor (juce::Point<int> designSize, float scale);
 
 /** Whether the window at `percent`, shown at `hostScale`, fits `userArea`

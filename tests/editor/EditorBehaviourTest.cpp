@@ -171,3 +171,27 @@ TEST_F (EditorBehaviour, DroppedLayoutReplacesTheWindowsGeometry)
     EXPECT_EQ (window.lastValueLabel->getFont().getHeight(), 30.0f);
     EXPECT_EQ (window.getWidth(), 729);
 }
+
+TEST_F (EditorBehaviour, HoverAreasFollowAReloadedLayout)
+{
+    // A dropped layout moves Voice 1 Rate from (121, 358) to an empty corner.
+    auto& window = openEditor();
+    auto text = Layout::builtInText();
+    const std::string from = "\"Voice 1 Rate Knob\": {\n            \"bounds\": {\n                \"x\": 121,\n"
+                             "                \"y\": 358";
+    const std::string to = "\"Voice 1 Rate Knob\": {\n            \"bounds\": {\n                \"x\": 620,\n"
+                           "                \"y\": 60";
+    ASSERT_NE (text.find (from), std::string::npos);
+    text.replace (text.find (from), from.size(), to);
+    const auto file = home.getChildFile ("moved.json");
+    ASSERT_TRUE (file.replaceWithText (text));
+    window.filesDropped ({ file.getFullPathName() }, 0, 0);
+    ASSERT_EQ (window.rateKnobs[0]->getPosition(), juce::Point<int> (620, 60));
+
+    // Pointing at its new place shows it; its old place is empty space now.
+    window.update ({ 656, 96 }, false);
+    EXPECT_EQ (window.lastParamLabel->getText(), "VOICE 1 RATE");
+    window.update (centreOf ("Mind Knob"), false);
+    window.update ({ 157, 394 }, false);
+    EXPECT_EQ (window.lastParamLabel->getText(), "MIND");
+}
