@@ -6,6 +6,7 @@
 #include "editor/WindowSize.h"
 
 #include <iterator>
+#include <utility>
 
 void GLOAudioProcessorEditor::timerCallback()
 {
@@ -14,6 +15,9 @@ void GLOAudioProcessorEditor::timerCallback()
 
     if (ticksUntilRemember > 0 && --ticksUntilRemember == 0)
         rememberUserScale();
+
+    if (std::exchange (fallbackWantsRechecking, false) && startedAtFallback)
+        startAtRememberedSize();
 }
 
 void GLOAudioProcessorEditor::update (juce::Point<int> pointer, bool mouseButtonDownAnywhere)

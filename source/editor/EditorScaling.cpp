@@ -5,6 +5,8 @@
 #include "editor/WindowSize.h"
 #include "prefs/Preferences.h"
 
+#include <cstdint>
+
 namespace
 {
 /** The user area of the screen a window opens on, where JUCE knows one. */
@@ -58,7 +60,7 @@ void GLOAudioProcessorEditor::resized()
     // The constrainer rounds to the aspect ratio, so a pixel either way is
     // still the size set here; anything else is the corner or the host.
     const auto size = juce::Point<int> (getWidth(), getHeight());
-    if (std::abs (size.x - sizeSetHere.x) > 1 || std::abs (size.y - sizeSetHere.y) > 1)
+    if (std::abs ((int64_t) size.x - sizeSetHere.x) > 1 || std::abs ((int64_t) size.y - sizeSetHere.y) > 1)
     {
         userScale = window_size::scaleForSize (size, designSize());
         sizeSetHere = size;
@@ -79,9 +81,10 @@ void GLOAudioProcessorEditor::setScaleFactor (float newScale)
     hostScale = std::isfinite (newScale) && newScale > 0.0f ? newScale : 1.0f;
     juce::AudioProcessorEditor::setScaleFactor (hostScale);
 
-    // A size chosen for want of a preference is chosen again for the new scale.
-    if (startedAtFallback)
-        startAtRememberedSize();
+    // A size chosen for want of a preference is chosen again for the new
+    // scale, on the next timer tick: JUCE's VST3 wrapper sets the editor's
+    // bounds back to the old size right after this call.
+    fallbackWantsRechecking = startedAtFallback;
 }
 
 juce::PopupMenu GLOAudioProcessorEditor::buildWindowSizeMenu() const

@@ -161,6 +161,8 @@ private:
     /** The size is the fallback for a missing or unusable preference, so a
         later host scale may choose it again. */
     bool startedAtFallback = false;
+    /** The host's scale changed since the fallback size was chosen. */
+    bool fallbackWantsRechecking = false;
     /** Timer ticks left before a size dragged with the corner is written to
         the preferences (one write when the drag settles, not one per step). */
     int ticksUntilRemember = 0;

@@ -7,8 +7,13 @@ namespace window_size
 {
 juce::Point<int> editorSizeFor (juce::Point<int> designSize, float scale)
 {
-    // Halves round up (751 x 1.5 = 1126.5 -> 1127), as people count.
-    return { (int) std::lround ((double) designSize.x * scale), (int) std::lround ((double) designSize.y * scale) };
+    // Halves round up (751 x 1.5 = 1126.5 -> 1127), as people count. A
+    // dropped layout may give any size: no window is negative or wider than
+    // ten million pixels, and none overflows an int.
+    const auto pixels = [scale] (int units) {
+        return (int) std::lround (juce::jlimit (0.0, 1.0e7, (double) units * (double) scale));
+    };
+    return { pixels (designSize.x), pixels (designSize.y) };
 }
 
 bool fits (int percent, juce::Point<int> designSize, float hostScale, juce::Rectangle<int> userArea)
