@@ -205,3 +205,23 @@ TEST_F (EditorScaling, DrawsFromThe2xArtAbove1x)
         }
     EXPECT_LE (worst, 2);
 }
+
+TEST_F (EditorScaling, ADroppedLayoutAppliesAtTheUsersSize)
+{
+    // Layouts stay in design units: one of another design size, dropped on a
+    // window at 200 %, is shown at 200 % of its own size.
+    writePreferences (R"({"UISCALE":200})");
+    auto& window = openEditor();
+    auto text = Layout::builtInText();
+    text.replace (text.find ("\"UI WIDTH\": 729"), 15, "\"UI WIDTH\": 800");
+    text.replace (text.find ("\"x\": 107"), 8, "\"x\": 117");
+    const auto file = home.getChildFile ("wider.json");
+    ASSERT_TRUE (file.replaceWithText (text));
+    window.filesDropped ({ file.getFullPathName() }, 0, 0);
+
+    EXPECT_EQ (window.canvas.getBounds(), juce::Rectangle<int> (0, 0, 800, 751));
+    EXPECT_EQ (child ("Dry Knob")->getBounds(), juce::Rectangle<int> (117, 226, 72, 72));
+    EXPECT_EQ (juce::Point<int> (window.getWidth(), window.getHeight()), juce::Point<int> (1600, 1502));
+    EXPECT_FLOAT_EQ (physicalScaleOfCanvas(), 2.0f);
+    EXPECT_DOUBLE_EQ (window.getConstrainer()->getFixedAspectRatio(), 800.0 / 751.0);
+}
