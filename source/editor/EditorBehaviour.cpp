@@ -1,11 +1,23 @@
 // What the window does once built: the periodic update, the voice buttons,
 // the right-click menu, dropped layout files and layout reloads.
 
+#include "editor/Credits.h"
 #include "editor/PluginEditor.h"
+#include "editor/WindowSize.h"
+
+#include <iterator>
+#include <utility>
 
 void GLOAudioProcessorEditor::timerCallback()
 {
-    update (getMouseXYRelative(), juce::Component::isMouseButtonDownAnywhere());
+    // The canvas's coordinates are design units, as the hover areas are.
+    update (canvas.getMouseXYRelative(), juce::Component::isMouseButtonDownAnywhere());
+
+    if (ticksUntilRemember > 0 && --ticksUntilRemember == 0)
+        rememberUserScale();
+
+    if (std::exchange (fallbackWantsRechecking, false) && startedAtFallback)
+        startAtRememberedSize();
 }
 
 void GLOAudioProcessorEditor::update (juce::Point<int> pointer, bool mouseButtonDownAnywhere)
@@ -75,16 +87,17 @@ void GLOAudioProcessorEditor::buttonClicked (juce::Button* button)
 juce::PopupMenu GLOAudioProcessorEditor::buildMenu()
 {
     juce::PopupMenu credits;
-    credits.addItem (hackFontItem, "Font 'Hack' from Source Foundry");
-    credits.addItem (juceItem, "JUCE");
-    credits.addItem (ippItem, "Intel IPP");
-    credits.addItem (steinbergItem, "VST by Steinberg");
+    for (size_t i = 0; i < std::size (creditsList); ++i)
+        credits.addItem (firstCreditItem + (int) i, creditsList[i].text);
 
     juce::PopupMenu menu;
     menu.setLookAndFeel (&lookAndFeel);
     lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff454545));
     lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff202020));
     lookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colour (0xfff8f8ff));
+    // Ticked items (the current window size) are drawn in the header colour:
+    // the artwork's ghost-light accent, legible on the grey.
+    lookAndFeel.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff7af5d6));
 
     menu.addItem (resetItem, "Reset All to Default");
     menu.addItem (randomiseItem, "Fuck Me Up");
@@ -94,6 +107,8 @@ juce::PopupMenu GLOAudioProcessorEditor::buildMenu()
     menu.addItem (joyItem, "Feel Pure Joy", false);
     menu.addSeparator();
     menu.addSubMenu ("Software We Use", credits, true);
+    menu.addSeparator();
+    menu.addSubMenu ("Window Size", buildWindowSizeMenu(), true);
     return menu;
 }
 
@@ -103,17 +118,19 @@ void GLOAudioProcessorEditor::handleMenuResult (int itemId)
     // at the start of its next block.
     switch (itemId)
     {
-        case resetItem: pluginProcessor.instanceStorage->resetToDefaultsRequested = true; break;
-        case randomiseItem: pluginProcessor.instanceStorage->randomizeRequested = true; break;
-        case hackFontItem: juce::URL ("https://sourcefoundry.org/hack/").launchInDefaultBrowser(); break;
-        case juceItem: juce::URL ("https://juce.com/").launchInDefaultBrowser(); break;
-        case ippItem:
-            juce::URL ("https://www.intel.com/content/www/us/en/developer/tools/oneapi/ipp.html")
-                .launchInDefaultBrowser();
-            break;
-        case steinbergItem: juce::URL ("https://www.steinberg.net/developers/").launchInDefaultBrowser(); break;
+        case resetItem: pluginProcessor.instanceStorage->resetToDefaultsRequested = true; return;
+        case randomiseItem: pluginProcessor.instanceStorage->randomizeRequested = true; return;
         default: break;
     }
+
+    const int credit = itemId - firstCreditItem;
+    if (credit >= 0 && credit < (int) std::size (creditsList))
+    {
+        juce::URL (creditsList[credit].url).launchInDefaultBrowser();
+        return;
+    }
+
+    handleWindowSizeResult (itemId);
 }
 
 void GLOAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
@@ -121,8 +138,13 @@ void GLOAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
     if (! event.mods.isRightButtonDown())
         return;
 
+    // At the pointer, as large as the window is drawn: the canvas as target
+    // gives the menu the window's scale.
+    const auto pointer = juce::Desktop::getMousePosition();
+    const auto options = juce::PopupMenu::Options().withTargetComponent (&canvas).withTargetScreenArea (
+        juce::Rectangle<int> (pointer.x, pointer.y, 1, 1));
     auto menu = buildMenu();
-    handleMenuResult (menu.show());
+    handleMenuResult (menu.showMenu (options));
 }
 
 bool GLOAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files) { return ! files.isEmpty(); }
@@ -137,6 +159,23 @@ void GLOAudioProcessorEditor::onLayoutReloaded()
     readoutFont.setHeight ((float) layout.getConstant ("READOUT FONT SIZE"));
     lastParamLabel->setFont (readoutFont);
     lastValueLabel->setFont (readoutFont);
-    resized();
+    refreshHoverAreas();
+
+    // A layout of another design size keeps the user's scale of it.
+    layout.applyTo (&canvas, true, "");
+    window_size::constrain (*getConstrainer(), designSize());
+    showAtScale (userScale);
     repaint();
+}
+
+void GLOAudioProcessorEditor::refreshHoverAreas()
+{
+    // Hover areas are taken from the layout as it stands now, so that the
+    // readout answers where a reloaded layout has put the knobs.
+    hoverAreas = layout.hovers;
+    for (auto& readout : knobReadouts)
+    {
+        const auto found = hoverAreas.find (readout.knob->getComponentID().toStdString());
+        readout.hoverArea = found != hoverAreas.end() ? found->second : juce::Rectangle<int>();
+    }
 }

@@ -26,9 +26,9 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
     int firstLaunch = 0;
     readPreference ("FIRSTLAUNCH", firstLaunch);
 
-    setResizable (false, false);
     hoverAreas = layout.hovers;
     layout.reloaded.connect (this, &GLOAudioProcessorEditor::onLayoutReloaded);
+    addAndMakeVisible (canvas);
 
     // The children in drawing order, bottom to top.
     const int count = roundedVoiceCount();
@@ -45,16 +45,18 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
     // A press anywhere in the window reaches mouseDown, for the menu.
     addMouseListener (this, true);
 
-    setSize (layout.uiWidth, layout.uiHeight);
+    layout.applyTo (&canvas, true, "");
+    startAtRememberedSize();
+    setResizable (true, true);
     startTimerHz (refreshRateHz);
 }
 
 void GLOAudioProcessorEditor::addBackground()
 {
-    background = std::make_unique<juce::ImageComponent>();
-    background->setImage (juce::ImageCache::getFromMemory (BinaryData::background_png, BinaryData::background_pngSize));
+    background = std::make_unique<ArtImageComponent>();
+    background->setArt (ArtImage::named ("background.png"));
     background->setComponentID ("Background");
-    addAndMakeVisible (*background, 0);
+    canvas.addAndMakeVisible (*background, 0);
 }
 
 void GLOAudioProcessorEditor::addLevelKnobs()
@@ -123,7 +125,7 @@ void GLOAudioProcessorEditor::addVoiceButtons (int count)
         auto& button = *voiceButtons[(size_t) n - 1];
         button.setRadioGroupId (voiceButtonRadioGroup, juce::sendNotification);
         button.setToggleState (n == count, juce::dontSendNotification);
-        addAndMakeVisible (button, -1);
+        canvas.addAndMakeVisible (button, -1);
     }
 }
 
@@ -131,7 +133,7 @@ void GLOAudioProcessorEditor::addWaveShapeDraw()
 {
     waveShapeDraw = std::make_unique<WaveShapeDraw>();
     waveShapeDraw->setComponentID ("WaveShapeDraw");
-    addAndMakeVisible (*waveShapeDraw, -1);
+    canvas.addAndMakeVisible (*waveShapeDraw, -1);
     waveShapeDraw->setVisible (false);
 }
 
@@ -152,7 +154,7 @@ void GLOAudioProcessorEditor::addReadout()
         // the two overlapping readout boxes rely on.
         (*label)->setJustificationType (juce::Justification::right);
         (*label)->setComponentID (id);
-        addAndMakeVisible (**label, -1);
+        canvas.addAndMakeVisible (**label, -1);
     }
 }
 
@@ -160,12 +162,15 @@ void GLOAudioProcessorEditor::addBoringArea()
 {
     boringArea = std::make_shared<BoringArea> (pluginProcessor.wrapperType);
     boringArea->setComponentID ("Boring Area");
-    addAndMakeVisible (*boringArea, -1);
+    canvas.addAndMakeVisible (*boringArea, -1);
 }
 
 GLOAudioProcessorEditor::~GLOAudioProcessorEditor()
 {
     stopTimer();
+    // A size dragged just before closing is still remembered.
+    if (ticksUntilRemember > 0)
+        rememberUserScale();
     removeMouseListener (this);
 }
 
@@ -183,7 +188,7 @@ void GLOAudioProcessorEditor::addKnob (const std::shared_ptr<TextureKnob>& knob,
                                        std::string readoutText, bool isShape, int voiceIndex)
 {
     knob->setComponentID (componentId);
-    addAndMakeVisible (*knob, -1);
+    canvas.addAndMakeVisible (*knob, -1);
 
     for (auto& c : readoutText)
         c = (char) std::toupper ((unsigned char) c);
@@ -194,12 +199,12 @@ void GLOAudioProcessorEditor::addKnob (const std::shared_ptr<TextureKnob>& knob,
     knob->setNumDecimalPlacesToDisplay (1);
 }
 
-std::unique_ptr<juce::ImageComponent> GLOAudioProcessorEditor::makeOverlay (const juce::String& name,
-                                                                            const juce::String& id)
+std::unique_ptr<ArtImageComponent> GLOAudioProcessorEditor::makeOverlay (const juce::String& name,
+                                                                         const juce::String& id)
 {
-    auto overlay = std::make_unique<juce::ImageComponent> (name);
+    auto overlay = std::make_unique<ArtImageComponent> (name);
     overlay->setComponentID (id);
-    addAndMakeVisible (*overlay, -1);
+    canvas.addAndMakeVisible (*overlay, -1);
     // Pictures over the knobs: clicks go through to the knob beneath.
     overlay->setInterceptsMouseClicks (false, false);
     return overlay;
@@ -211,5 +216,3 @@ int GLOAudioProcessorEditor::roundedVoiceCount() const
 {
     return (int) std::nearbyint ((float) pluginProcessor.voiceCountParam->get());
 }
-
-void GLOAudioProcessorEditor::resized() { layout.applyTo (this, true, ""); }

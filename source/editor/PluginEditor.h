@@ -3,6 +3,7 @@
 #include "editor/BoringArea.h"
 #include "editor/WaveShapeDraw.h"
 #include "processor/PluginProcessor.h"
+#include "skin/ArtImageComponent.h"
 #include "skin/GLOKnob.h"
 #include "skin/GloamImageButton.h"
 #include "skin/Layout.h"
@@ -28,10 +29,19 @@ struct KnobReadout
 /** Dry and Wet read "-inf dB" at the bottom of their range, where they are silent. */
 juce::String minToInfText (juce::String text);
 
-/** The plug-in window: a fixed picture of 729 x 751 pixels whose every child
+/** The plug-in window: a picture of 729 x 751 design units whose every child
     is placed by the layout description, with a readout of the knob last
     pointed at and a right-click menu. It keeps no copy of any value: knobs
-    poll their parameters, and a timer (refreshRateHz) updates the rest. */
+    poll their parameters, and a timer (refreshRateHz) updates the rest.
+
+    Its children live on `canvas`, always in design units; the canvas is
+    scaled to the user's size (60 to 250 %, see window_size), and the host's
+    display scale, passed in through setScaleFactor, scales the whole editor
+    on top of that. A wrapper that hosts the editor itself (outside JUCE's
+    own plug-in wrappers) calls setScaleFactor with its host's display scale
+    (LV2 ui:scaleFactor, VST3 content scale) once after creating it and
+    again whenever that scale changes, and sizes its window to
+    getBoundsInParent(), which is in the host's pixels. */
 class GLOAudioProcessorEditor :
     public juce::AudioProcessorEditor,
     public juce::Timer,
@@ -44,7 +54,20 @@ public:
     ~GLOAudioProcessorEditor() override;
 
     void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
     void resized() override;
+
+    /** The host's display scale (1 = none): the user's size multiplies it.
+        JUCE's VST3 and LV2 wrappers call this on Linux and Windows. */
+    void setScaleFactor (float newScale) override;
+    float getHostScale() const noexcept { return hostScale; }
+
+    /** The user's size, 1 = 100 %. */
+    float getUserScale() const noexcept { return userScale; }
+
+    /** Shows the window at `scale` of its design size (1 = 100 %) and
+        remembers the size for every window opened afterwards. */
+    void setUserScale (float scale);
 
     void timerCallback() override;
     void buttonClicked (juce::Button*) override;
@@ -61,6 +84,11 @@ public:
     juce::PopupMenu buildMenu();
     void handleMenuResult (int itemId);
 
+    /** The "Window Size" submenu, ticking the current size, and what its items do
+        (false for an ID that is not one of them). */
+    juce::PopupMenu buildWindowSizeMenu() const;
+    bool handleWindowSizeResult (int itemId);
+
     enum MenuItem
     {
         resetItem = 1,
@@ -68,10 +96,10 @@ public:
         hauntItem = 3,
         honkItem = 4,
         joyItem = 5,
-        hackFontItem = 90,
-        juceItem = 91,
-        ippItem = 92,
-        steinbergItem = 93,
+        /** "Software We Use": firstCreditItem + the credit's place in creditsList. */
+        firstCreditItem = 90,
+        /** "Window Size": firstWindowSizeItem + the size's place in window_size::listedPercents. */
+        firstWindowSizeItem = 200,
     };
 
     static constexpr int voiceButtonRadioGroup = 420;
@@ -83,16 +111,18 @@ public:
     GLOAudioProcessor& pluginProcessor;
     LookAndFeel_Gloamery lookAndFeel;
     Layout layout;
+    /** Parent of every skinned child, in design units, scaled to the user's size. */
+    juce::Component canvas;
     juce::Font readoutFont;
-    std::unique_ptr<juce::ImageComponent> background;
+    std::unique_ptr<ArtImageComponent> background;
     std::shared_ptr<BoringArea> boringArea;
     std::array<std::shared_ptr<TextureKnob>, 3> depthKnobs, phaseKnobs, rateKnobs, shapeKnobs;
     std::shared_ptr<TextureKnob> dryKnob, wetKnob, mindKnob;
     std::array<std::shared_ptr<GloamImageButton>, 3> voiceButtons;
     std::unique_ptr<juce::Label> lastParamLabel, lastValueLabel;
-    std::unique_ptr<juce::ImageComponent> dryOverlay;
-    std::array<std::unique_ptr<juce::ImageComponent>, 3> depthOverlays, phaseOverlays, shapeOverlays, rateOverlays;
-    std::unique_ptr<juce::ImageComponent> voice1OverlayX, voice2OverlayX;
+    std::unique_ptr<ArtImageComponent> dryOverlay;
+    std::array<std::unique_ptr<ArtImageComponent>, 3> depthOverlays, phaseOverlays, shapeOverlays, rateOverlays;
+    std::unique_ptr<ArtImageComponent> voice1OverlayX, voice2OverlayX;
     std::unique_ptr<WaveShapeDraw> waveShapeDraw;
     std::vector<KnobReadout> knobReadouts;
     KnobReadout* hoveredReadout = nullptr;
@@ -113,9 +143,29 @@ private:
                   bool isShape, int voiceIndex);
     std::shared_ptr<TextureKnob> makeKnob (juce::AudioParameterFloat* parameter, float doubleClickValue, float interval,
                                            const juce::String& suffix);
-    std::unique_ptr<juce::ImageComponent> makeOverlay (const juce::String& name, const juce::String& id);
+    std::unique_ptr<ArtImageComponent> makeOverlay (const juce::String& name, const juce::String& id);
     static juce::String knobValueText (const TextureKnob& knob);
     int roundedVoiceCount() const;
+
+    // Sizing: see WindowSize.h.
+    juce::Point<int> designSize() const noexcept { return { layout.uiWidth, layout.uiHeight }; }
+    void showAtScale (float scale);
+    void startAtRememberedSize();
+    void rememberUserScale();
+    void refreshHoverAreas();
+
+    float hostScale = 1.0f, userScale = 1.0f;
+    /** The editor size showAtScale set last: any other size came from the
+        corner or the host. */
+    juce::Point<int> sizeSetHere;
+    /** The size is the fallback for a missing or unusable preference, so a
+        later host scale may choose it again. */
+    bool startedAtFallback = false;
+    /** The host's scale changed since the fallback size was chosen. */
+    bool fallbackWantsRechecking = false;
+    /** Timer ticks left before a size dragged with the corner is written to
+        the preferences (one write when the drag settles, not one per step). */
+    int ticksUntilRemember = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GLOAudioProcessorEditor)
 };

@@ -68,9 +68,11 @@ TextureKnob::TextureKnob (juce::AudioParameterFloat* p, float doubleClick, float
 
 TextureKnob::~TextureKnob() = default;
 
-void TextureKnob::setFilmstrip (const juce::Image& image, int count, int width, int height)
+void TextureKnob::setFilmstrip (const ArtImage& image, int count, int width, int height)
 {
-    filmstrip = image;
+    // The same picture again (a layout applied anew) keeps what is decoded.
+    if (! image.isSameEmbeddedPicture (filmstrip))
+        filmstrip = image;
     frameCount = count;
     frameWidth = width;
     frameHeight = height;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/ArtImage.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -56,9 +58,10 @@ public:
     TextureKnob (juce::AudioParameterFloat* parameter, float doubleClickValue, float interval);
     ~TextureKnob() override;
 
-    /** A filmstrip of `count` frames of `width` x `height`, stacked top to bottom, frame 0 at the top. */
-    void setFilmstrip (const juce::Image& image, int count, int width, int height);
+    /** A filmstrip of `count` frames of `width` x `height` design units,
+        stacked top to bottom, frame 0 at the top. */
+    void setFilmstrip (const ArtImage& image, int count, int width, int height);
 
-    juce::Image filmstrip;
+    ArtImage filmstrip;
     int frameCount = 0, frameWidth = 0, frameHeight = 0;
 };

@@ -4,11 +4,11 @@
 
 namespace
 {
-juce::Image imageNamed (const std::string& resourceName)
+/** The picture embedded under this resource name ("voicecount_1_on_png"). */
+ArtImage artForResource (const std::string& resourceName)
 {
-    int size = 0;
-    const char* data = BinaryData::getNamedResource (resourceName.c_str(), size);
-    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    const char* fileName = BinaryData::getNamedResourceOriginalFilename (resourceName.c_str());
+    return fileName != nullptr ? ArtImage::named (fileName) : ArtImage();
 }
 } // namespace
 
@@ -16,13 +16,12 @@ GloamImageButton::GloamImageButton (const std::string& name, const std::string& 
                                     juce::Button::Listener* listener, bool swapOnOff)
     : juce::ImageButton (juce::String::fromUTF8 (name.c_str()))
 {
-    auto on = imageNamed (resourceBase + "_on_png");
-    auto off = imageNamed (resourceBase + "_off_png");
+    auto on = artForResource (resourceBase + "_on_png");
+    auto off = artForResource (resourceBase + "_off_png");
     if (swapOnOff)
         std::swap (on, off);
 
-    setImages (true, false, true, on, 1.0f, juce::Colours::transparentBlack, on, 1.0f, juce::Colours::transparentBlack,
-               off, 1.0f, juce::Colours::transparentBlack, 0.0f);
+    setArtImages (on, on, off, true);
 
     setWantsKeyboardFocus (false);
     if (listener != nullptr)
@@ -33,6 +32,17 @@ GloamImageButton::GloamImageButton (const std::string& name, const std::string& 
 
 GloamImageButton::~GloamImageButton() = default;
 
+void GloamImageButton::setArtImages (const ArtImage& normal, const ArtImage& over, const ArtImage& down,
+                                     bool resizeToFit)
+{
+    normalArt = normal;
+    overArt = over;
+    downArt = down;
+    setImages (resizeToFit, false, true, normal.imageFor (1.0f), 1.0f, juce::Colours::transparentBlack,
+               over.imageFor (1.0f), 1.0f, juce::Colours::transparentBlack, down.imageFor (1.0f), 1.0f,
+               juce::Colours::transparentBlack, 0.0f);
+}
+
 bool GloamImageButton::hitTest (int x, int y)
 {
     // The picture's transparency plays no part: the whole rectangle counts.
@@ -40,4 +50,16 @@ bool GloamImageButton::hitTest (int x, int y)
         return hitRect.contains (x + getX(), y + getY());
 
     return x >= 0 && y >= 0 && x < getWidth() && y < getHeight();
+}
+
+void GloamImageButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    // The state's picture as juce::ImageButton shows it: at its own size, centred.
+    const auto& art = (isDown() || getToggleState()) ? downArt : isOver() ? overArt : normalArt;
+    if (! art.isValid())
+        return;
+
+    const int x = (getWidth() - art.getWidth()) / 2, y = (getHeight() - art.getHeight()) / 2;
+    g.setOpacity (1.0f);
+    art.drawInto (g, juce::Rectangle<int> (x, y, art.getWidth(), art.getHeight()).toFloat());
 }

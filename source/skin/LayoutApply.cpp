@@ -1,21 +1,12 @@
 #include "skin/Layout.h"
 
+#include "skin/ArtImageComponent.h"
 #include "skin/GLOKnob.h"
 #include "skin/GloamImageButton.h"
-#include "skin/ResourceRegistry.h"
 
 namespace
 {
 constexpr int filmstripFrames = 91;
-
-juce::Image imageFor (const std::string& fileName)
-{
-    const auto& registry = getResourceRegistry();
-    if (! registry.contains (fileName))
-        return {};
-    const auto entry = registry.get (fileName);
-    return juce::ImageCache::getFromMemory (entry.data, entry.size);
-}
 
 using Roles = std::unordered_map<std::string, std::string>;
 
@@ -27,26 +18,29 @@ std::string roleOf (const Roles& roles, const std::string& role)
 
 void giveKnobImages (TextureKnob& knob, const Roles& roles)
 {
-    const auto image = imageFor (roleOf (roles, "filmstrip"));
-    if (image.isValid())
-        knob.setFilmstrip (image, filmstripFrames, image.getWidth(), image.getHeight() / filmstripFrames);
+    const auto art = ArtImage::named (roleOf (roles, "filmstrip"));
+    if (art.isValid())
+        knob.setFilmstrip (art, filmstripFrames, art.getWidth(), art.getHeight() / filmstripFrames);
 }
 
 void giveButtonImages (GloamImageButton& button, const Roles& roles)
 {
-    const auto unset = imageFor (roleOf (roles, "unset"));
-    const auto set = imageFor (roleOf (roles, "set"));
-    const auto overName = roleOf (roles, "over");
-    const auto over = getResourceRegistry().contains (overName) ? imageFor (overName) : unset;
-    button.setImages (true, false, true, unset, 1.0f, juce::Colours::transparentBlack, over, 1.0f,
-                      juce::Colours::transparentBlack, set, 1.0f, juce::Colours::transparentBlack, 0.0f);
+    const auto unset = ArtImage::named (roleOf (roles, "unset"));
+    const auto set = ArtImage::named (roleOf (roles, "set"));
+    const auto over = ArtImage::named (roleOf (roles, "over"));
+    button.setArtImages (unset, over.isValid() ? over : unset, set, true);
 }
 
 void giveImage (juce::ImageComponent& imageComponent, const Roles& roles)
 {
-    const auto fileName = roleOf (roles, "image");
-    if (getResourceRegistry().contains (fileName))
-        imageComponent.setImage (imageFor (fileName));
+    const auto art = ArtImage::named (roleOf (roles, "image"));
+    if (! art.isValid())
+        return;
+
+    if (auto* artComponent = dynamic_cast<ArtImageComponent*> (&imageComponent))
+        artComponent->setArt (art);
+    else
+        imageComponent.setImage (art.imageFor (1.0f));
 }
 
 /** Places one component by its key, and gives it its images if it is a knob,

@@ -130,8 +130,9 @@ void LookAndFeel_Gloamery::drawRotarySlider (juce::Graphics& g, int x, int y, in
     const int frame = frameForProportion (knob->frameCount, proportion);
     const auto offset = knob->getImageOffset();
 
-    g.drawImage (knob->filmstrip, x + offset.x, y + offset.y, knob->frameWidth, knob->frameHeight, 0,
-                 frame * knob->frameHeight, knob->frameWidth, knob->frameHeight, false);
+    const juce::Rectangle<int> destination (x + offset.x, y + offset.y, knob->frameWidth, knob->frameHeight);
+    knob->filmstrip.drawInto (g, destination.toFloat(),
+                              { 0, frame * knob->frameHeight, knob->frameWidth, knob->frameHeight });
 }
 
 int LookAndFeel_Gloamery::getSliderThumbRadius (juce::Slider&) { return 0; }

@@ -104,7 +104,23 @@ TEST_F (EditorBehaviour, MenuItemsAndRequests)
                          { 4, "Honk at a slow car", false },
                          { 5, "Feel Pure Joy", false },
                          { 0, "", true },
-                         { 0, "Software We Use", true } };
+                         { 0, "Software We Use", true },
+                         { 0, "", true },
+                         { 0, "Window Size", true } };
+    const std::vector<std::pair<int, juce::String>> credits { { 90, "JUCE" },
+                                                              { 91, "VST3 by Steinberg" },
+                                                              { 92, "nlohmann/json" },
+                                                              { 93, "Inter font" },
+                                                              { 94, "Sixtyfour font" } };
+    const std::vector<std::pair<int, juce::String>> sizes { { 200, "75 %" },  { 201, "100 %" }, { 202, "125 %" },
+                                                            { 203, "150 %" }, { 204, "175 %" }, { 205, "200 %" } };
+    auto itemsOf = [] (const juce::PopupMenu& submenu) {
+        std::vector<std::pair<int, juce::String>> found;
+        for (juce::PopupMenu::MenuItemIterator it (submenu); it.next();)
+            found.push_back ({ it.getItem().itemID, it.getItem().text });
+        return found;
+    };
+
     juce::PopupMenu::MenuItemIterator items (menu);
     for (const auto& row : rows)
     {
@@ -116,13 +132,7 @@ TEST_F (EditorBehaviour, MenuItemsAndRequests)
         EXPECT_EQ (item.isEnabled, row.enabled);
         EXPECT_EQ (item.isSeparator, row.id == 0 && juce::String (row.text).isEmpty());
         if (item.subMenu != nullptr)
-        {
-            juce::PopupMenu::MenuItemIterator credits (*item.subMenu);
-            std::vector<int> ids;
-            while (credits.next())
-                ids.push_back (credits.getItem().itemID);
-            EXPECT_EQ (ids, (std::vector<int> { 90, 91, 92, 93 }));
-        }
+            EXPECT_EQ (itemsOf (*item.subMenu), item.text == "Window Size" ? sizes : credits);
     }
     EXPECT_FALSE (items.next());
     EXPECT_EQ (window.lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff454545));
@@ -160,4 +170,28 @@ TEST_F (EditorBehaviour, DroppedLayoutReplacesTheWindowsGeometry)
     EXPECT_EQ (window.readoutFont.getHeight(), 30.0f);
     EXPECT_EQ (window.lastValueLabel->getFont().getHeight(), 30.0f);
     EXPECT_EQ (window.getWidth(), 729);
+}
+
+TEST_F (EditorBehaviour, HoverAreasFollowAReloadedLayout)
+{
+    // A dropped layout moves Voice 1 Rate from (121, 358) to an empty corner.
+    auto& window = openEditor();
+    auto text = Layout::builtInText();
+    const std::string from = "\"Voice 1 Rate Knob\": {\n            \"bounds\": {\n                \"x\": 121,\n"
+                             "                \"y\": 358";
+    const std::string to = "\"Voice 1 Rate Knob\": {\n            \"bounds\": {\n                \"x\": 620,\n"
+                           "                \"y\": 60";
+    ASSERT_NE (text.find (from), std::string::npos);
+    text.replace (text.find (from), from.size(), to);
+    const auto file = home.getChildFile ("moved.json");
+    ASSERT_TRUE (file.replaceWithText (text));
+    window.filesDropped ({ file.getFullPathName() }, 0, 0);
+    ASSERT_EQ (window.rateKnobs[0]->getPosition(), juce::Point<int> (620, 60));
+
+    // Pointing at its new place shows it; its old place is empty space now.
+    window.update ({ 656, 96 }, false);
+    EXPECT_EQ (window.lastParamLabel->getText(), "VOICE 1 RATE");
+    window.update (centreOf ("Mind Knob"), false);
+    window.update ({ 157, 394 }, false);
+    EXPECT_EQ (window.lastParamLabel->getText(), "MIND");
 }

@@ -31,14 +31,16 @@ protected:
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
     }
 
+    /** A skinned child, found on the canvas by its component ID. */
     juce::Component* child (const juce::String& id) const
     {
-        for (auto* c : editor->getChildren())
+        for (auto* c : editor->canvas.getChildren())
             if (c->getComponentID() == id)
                 return c;
         return nullptr;
     }
 
+    /** Where a child's centre is, in design units (the canvas's coordinates). */
     juce::Point<int> centreOf (const juce::String& id) const { return child (id)->getBounds().getCentre(); }
 
     TemporaryHome temporaryHome;

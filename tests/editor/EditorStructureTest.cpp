@@ -9,7 +9,8 @@ TEST_F (EditorStructure, ChildrenInDrawingOrderAtTheirLayoutRectangles)
     auto& window = openEditor();
     EXPECT_EQ (window.getWidth(), 729);
     EXPECT_EQ (window.getHeight(), 751);
-    EXPECT_FALSE (window.isResizable());
+    EXPECT_TRUE (window.isResizable());
+    EXPECT_EQ (window.canvas.getBounds(), juce::Rectangle<int> (0, 0, 729, 751));
 
     std::vector<std::pair<juce::String, juce::String>> expected {
         { "Background", "" }, { "Dry Knob", "Dry" }, { "Wet Knob", "Wet" }, { "Mind Knob", "Mind" }
@@ -38,10 +39,11 @@ TEST_F (EditorStructure, ChildrenInDrawingOrderAtTheirLayoutRectangles)
                                                               { "Boring Area", "" } })
         expected.push_back (row);
 
-    ASSERT_EQ (window.getNumChildComponents(), (int) expected.size());
-    for (int i = 0; i < window.getNumChildComponents(); ++i)
+    auto& canvas = window.canvas;
+    ASSERT_EQ (canvas.getNumChildComponents(), (int) expected.size());
+    for (int i = 0; i < canvas.getNumChildComponents(); ++i)
     {
-        auto* c = window.getChildComponent (i);
+        auto* c = canvas.getChildComponent (i);
         SCOPED_TRACE (expected[(size_t) i].first);
         EXPECT_EQ (c->getComponentID(), expected[(size_t) i].first);
         EXPECT_EQ (c->getName(), expected[(size_t) i].second);
@@ -57,7 +59,7 @@ TEST_F (EditorStructure, ChildrenInDrawingOrderAtTheirLayoutRectangles)
     }
 
     auto* label = window.boringArea->buildStringLabel.get();
-    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (5, 36, 100, 12));
+    EXPECT_EQ (label->getBounds(), juce::Rectangle<int> (10, 70, 100, 12));
     EXPECT_EQ (label->getText(), "v1.00.55 ") << "no plug-in wrapper in a test";
 }
 

@@ -47,14 +47,14 @@ TEST_F (LayoutFixture, BuiltInDescription)
 {
     EXPECT_EQ (layout.uiWidth, 729);
     EXPECT_EQ (layout.uiHeight, 751);
-    EXPECT_EQ (layout.uiBoringHeight, 76);
+    EXPECT_EQ (layout.uiBoringHeight, 91);
     EXPECT_EQ (layout.uiBannerHeight, 42);
     EXPECT_EQ (layout.getConstant ("READOUT FONT SIZE"), 21);
     EXPECT_EQ (layout.getConstant ("NO SUCH CONSTANT"), 0);
 
     EXPECT_EQ (layout.bounds.size(), 39u);
     EXPECT_EQ (layout.bounds.at ("Voice 3 Shape Knob"), juce::Rectangle<int> (550, 416, 72, 72));
-    EXPECT_EQ (layout.bounds.at ("Boring Area-Build String"), juce::Rectangle<int> (5, 36, 100, 12));
+    EXPECT_EQ (layout.bounds.at ("Boring Area-Build String"), juce::Rectangle<int> (10, 70, 100, 12));
     EXPECT_EQ (layout.hitboxes.at ("Dry Knob"), layout.bounds.at ("Dry Knob"));
     EXPECT_EQ (layout.hovers.at ("Dry Knob"), layout.bounds.at ("Dry Knob"));
     EXPECT_EQ (layout.assets.at ("Wet Knob").at ("filmstrip"), "knob_filmstrip_72x72.png");

@@ -89,7 +89,7 @@ TEST (LookAndFeel, KnobDrawsItsFrameAtTheOffset)
     strip.clear ({ 0, 0, 2, 2 }, juce::Colours::red);
     strip.clear ({ 0, 2, 2, 2 }, juce::Colours::green);
     strip.clear ({ 0, 4, 2, 2 }, juce::Colours::blue);
-    knob.setFilmstrip (strip, 3, 2, 2);
+    knob.setFilmstrip (ArtImage::fromImage (strip), 3, 2, 2);
     knob.setImageOffset (3, 1);
 
     // The parameter's top value is a float just below 1; the knob still reaches its last frame.

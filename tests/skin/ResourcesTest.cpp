@@ -32,9 +32,13 @@ TEST (Resources, OriginalFileNames)
     EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename ("voices1_xoverlay_png"), "voices-1_xoverlay.png");
     EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename ("overlay_v1depth_png"), "overlay_v1-depth.png");
     EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename ("nothing_png"), nullptr);
-    ASSERT_EQ (BinaryData::namedResourceListSize, 30);
+    // The 27 pictures' 2x renderings follow the 30 original resources.
+    ASSERT_EQ (BinaryData::namedResourceListSize, 57);
     EXPECT_STREQ (BinaryData::namedResourceList[0], "InterUIBold_otf");
     EXPECT_STREQ (BinaryData::originalFilenames[29], "voicecount_3_on.png");
+    EXPECT_STREQ (BinaryData::originalFilenames[30], "background@2x.png");
+    EXPECT_STREQ (BinaryData::namedResourceList[30], "background2x_png");
+    EXPECT_STREQ (BinaryData::originalFilenames[56], "voicecount_3_on@2x.png");
 }
 
 TEST (Resources, RegistryKnowsFileNames)
@@ -88,16 +92,22 @@ TEST (Resources, EveryImageHasItsSize)
         { "voicecount_3_on.png", 169, 96, true },
     };
 
+    // Each picture also at exactly twice its size, as "name@2x.png".
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (row.file);
-        ASSERT_TRUE (getResourceRegistry().contains (row.file));
-        const auto entry = getResourceRegistry().get (row.file);
-        const auto image = juce::ImageCache::getFromMemory (entry.data, entry.size);
-        ASSERT_TRUE (image.isValid());
-        EXPECT_EQ (image.getWidth(), row.width);
-        EXPECT_EQ (image.getHeight(), row.height);
-        EXPECT_EQ (image.hasAlphaChannel(), row.alpha);
+        const std::string file = row.file;
+        const auto twoX = file.substr (0, file.size() - 4) + "@2x.png";
+        for (const auto& [name, scale] : { std::pair { file, 1 }, std::pair { twoX, 2 } })
+        {
+            SCOPED_TRACE (name);
+            ASSERT_TRUE (getResourceRegistry().contains (name));
+            const auto entry = getResourceRegistry().get (name);
+            const auto image = juce::ImageFileFormat::loadFrom (entry.data, (size_t) entry.size);
+            ASSERT_TRUE (image.isValid());
+            EXPECT_EQ (image.getWidth(), row.width * scale);
+            EXPECT_EQ (image.getHeight(), row.height * scale);
+            EXPECT_EQ (image.hasAlphaChannel(), row.alpha);
+        }
     }
 }
 

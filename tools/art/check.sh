@@ -42,6 +42,26 @@ for f in "$committed"/*.png; do
     fi
 done
 
+# Every picture has its 2x rendering, at exactly twice its size.
+if ! /usr/bin/python3 - "$committed" <<'PY'
+import glob, os, sys
+from PIL import Image
+bad = 0
+for one in sorted(glob.glob(os.path.join(sys.argv[1], "*.png"))):
+    if one.endswith("@2x.png"):
+        continue
+    two = one[:-4] + "@2x.png"
+    if not os.path.exists(two):
+        print("NO 2X    resources/images/%s" % os.path.basename(one)); bad = 1; continue
+    w, h = Image.open(one).size
+    if Image.open(two).size != (2 * w, 2 * h):
+        print("SIZE     resources/images/%s is not %d x %d" % (os.path.basename(two), 2 * w, 2 * h)); bad = 1
+sys.exit(bad)
+PY
+then
+    status=1
+fi
+
 count=$(ls "$tmp"/*.png | wc -l)
 if [ $status -eq 0 ]; then
     echo "art check: all $count images match their sources"

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Render every image of the plug-in window from resources/art-src/.
+# Render every image of the plug-in window from resources/art-src/, each at
+# its design size (name.png) and at twice that (name@2x.png).
 #
 #   tools/art/generate.sh [OUTDIR]      (default: resources/images)
 #   tools/art/generate.sh --check       (same as tools/art/check.sh)

@@ -89,10 +89,10 @@ def window(img_dir, frames, voices, readout, shape=None):
     if not os.path.exists(inter):
         inter = "/usr/share/fonts/opentype/inter/Inter-Bold.otf"
     font = ImageFont.truetype(inter, 21)
-    for text, y in ((readout[0], 602), (readout[1], 623)):
+    for text, y in ((readout[0], 590), (readout[1], 611)):
         if text:
             w = d.textlength(text, font=font)
-            d.text((726 - 5 - w, y + 1), text, font=font, fill=(0, 0, 0))
+            d.text((708 - 5 - w, y + 1), text, font=font, fill=(0, 0, 0))
     if shape is not None:
         a = int(shape)
         b = a + 1 if a < 3 else a
@@ -102,13 +102,13 @@ def window(img_dir, frames, voices, readout, shape=None):
         for x in range(W):
             t = x / (W - 1)
             v = shape_value(a, t) * (1 - fr) + shape_value(b, t) * fr
-            pts.append((676 + x, 633 + (H - 5) * (1 - v) + 3))
+            pts.append((658 + x, 621 + (H - 5) * (1 - v) + 3))
         d.line(pts, fill=(0, 0, 0), width=3)
     try:
         small = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 11)
     except OSError:
         small = ImageFont.load_default()
-    d.text((5 + 5, 696), "v1.00.55 VST3", font=small, fill=(0x2c, 0x2c, 0x2c))
+    d.text((10 + 5, 731), "v1.00.55 VST3", font=small, fill=(0x2c, 0x2c, 0x2c))
     return win
 
 

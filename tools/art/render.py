@@ -13,6 +13,12 @@ frames top to bottom (frame 0, the minimum, at the top).  Rendering frames one
 by one keeps every gradient and blur identical from frame to frame, which a
 single tall document does not guarantee.
 
+Every image is rendered twice from the same source: at its design size
+("knob.png") and at twice that size ("knob@2x.png"), which the editor draws
+on screens with more than one physical pixel per design unit.  The 2x image
+is a rendering of the vectors at the finer grid, not an enlargement of the
+1x pixels; a filmstrip keeps its 91 frames, each 144 x 144.
+
 rsvg-convert's own PNGs are not shipped as they are: it picks RGB or RGBA
 depending on whether every pixel happens to be opaque and adds a bKGD chunk.
 Every image is therefore decoded and written again with exactly the colour
@@ -22,6 +28,7 @@ colour profile, background colour, physical size, text or time.  The hosts'
 image decoders then have nothing to colour-correct, and the bytes depend only
 on the pixels, so running the generator twice gives identical files.
 """
+import concurrent.futures
 import math
 import os
 import re
@@ -33,6 +40,8 @@ from PIL import Image
 
 FRAME_COUNT = 91
 FRAME_SIZE = 72
+# Pixels per design unit of each rendering, and the suffix of its file name.
+SCALES = ((1, ""), (2, "@2x"))
 # The pointer sweeps 270 degrees, symmetric about straight up; frame i is
 # at SWEEP_START + i * SWEEP / (FRAME_COUNT - 1).
 SWEEP_START = -135.0
@@ -166,42 +175,63 @@ def frame_svg(template, angle):
     return out
 
 
-def render_filmstrip(src, out_path, tmp):
+def render_filmstrip(src, out_paths, tmp):
+    """Renders every frame once per scale; out_paths maps scale -> file."""
     with open(src, encoding="utf-8") as f:
         template = f.read()
     check_artboard(template, os.path.basename(src), FRAME_SIZE, FRAME_SIZE)
-    strip = Image.new("RGBA", (FRAME_SIZE, FRAME_SIZE * FRAME_COUNT), (0, 0, 0, 0))
     stem = os.path.splitext(os.path.basename(src))[0]
+    strips = {scale: Image.new("RGBA", (FRAME_SIZE * scale, FRAME_SIZE * scale * FRAME_COUNT), (0, 0, 0, 0))
+              for scale in out_paths}
     for i in range(FRAME_COUNT):
         svg_path = os.path.join(tmp, "%s_%02d.svg" % (stem, i))
-        png_path = os.path.join(tmp, "%s_%02d.png" % (stem, i))
         with open(svg_path, "w", encoding="utf-8") as f:
             f.write(frame_svg(template, frame_angle(i)))
-        rsvg(svg_path, png_path, FRAME_SIZE, FRAME_SIZE)
-        frame = load_pixels(png_path, "RGBA", FRAME_SIZE, FRAME_SIZE)
-        strip.paste(frame, (0, i * FRAME_SIZE))
-    write_png(Image.frombytes("RGBA", strip.size, strip.tobytes()), out_path)
+        for scale, strip in strips.items():
+            size = FRAME_SIZE * scale
+            png_path = os.path.join(tmp, "%s_%02d_%dx.png" % (stem, i, scale))
+            rsvg(svg_path, png_path, size, size)
+            strip.paste(load_pixels(png_path, "RGBA", size, size), (0, i * size))
+    for scale, strip in strips.items():
+        write_png(Image.frombytes("RGBA", strip.size, strip.tobytes()), out_paths[scale])
 
 
 # ----------------------------------------------------------------------- main
 
+def scaled_name(out_name, suffix):
+    stem, ext = os.path.splitext(out_name)
+    return stem + suffix + ext
+
+
+def render_one(src, src_name, out_paths, w, h, mode, tmp):
+    """Renders one output at every scale (a filmstrip's frames, or one artboard)."""
+    if src_name in FILMSTRIPS:
+        render_filmstrip(src, out_paths, tmp)
+        return
+    with open(src, encoding="utf-8") as f:
+        check_artboard(f.read(), src_name, w, h)
+    for scale, path in out_paths.items():
+        png_path = os.path.join(tmp, os.path.basename(path))
+        rsvg(src, png_path, w * scale, h * scale)
+        write_png(load_pixels(png_path, mode, w * scale, h * scale), path)
+
+
 def main(src_dir, out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="lamentine-art-") as tmp:
+    with tempfile.TemporaryDirectory(prefix="lamentine-art-") as tmp, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        # Every output is a file of its own, so rendering them side by side
+        # (rsvg-convert runs as a process) changes no byte of any of them.
+        jobs = []
         for out_name, src_name, w, h, mode in OUTPUTS:
             src = os.path.join(src_dir, src_name)
             if not os.path.isfile(src):
                 fail("missing source %s" % src)
-            out_path = os.path.join(out_dir, out_name)
-            if src_name in FILMSTRIPS:
-                render_filmstrip(src, out_path, tmp)
-            else:
-                with open(src, encoding="utf-8") as f:
-                    check_artboard(f.read(), src_name, w, h)
-                png_path = os.path.join(tmp, out_name)
-                rsvg(src, png_path, w, h)
-                write_png(load_pixels(png_path, mode, w, h), out_path)
-            print("  %-32s %4d x %-4d %s" % (out_name, w, h, mode))
+            out_paths = {scale: os.path.join(out_dir, scaled_name(out_name, suffix)) for scale, suffix in SCALES}
+            jobs.append((out_name, w, h, mode, pool.submit(render_one, src, src_name, out_paths, w, h, mode, tmp)))
+        for out_name, w, h, mode, job in jobs:
+            job.result()
+            print("  %-32s %4d x %-4d %s, and twice that" % (out_name, w, h, mode))
 
 
 if __name__ == "__main__":
