@@ -31,6 +31,8 @@ import tempfile
 import time
 from pathlib import Path
 
+import numpy as np
+
 # nothing is written into the source tree
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -85,6 +87,37 @@ def cmd_lv2ls(a):
     report(failures, "lv2ls lists Lamentine under its https:// URI")
 
 
+def check_control_port(port, p):
+    """One parameter's control port against the parameter: symbol, name,
+    range, default, unit and scale points. Returns failures."""
+    failures = []
+    where = f"port {port['index']} ({port['symbol']})"
+    if port["symbol"] != p.symbol:
+        failures.append(f"{where}: expected symbol {p.symbol}")
+    if port["kinds"] != {"input", "control"}:
+        failures.append(f"{where}: expected an input control port, got {sorted(port['kinds'])}")
+    if port["name"] != p.name:
+        failures.append(f"{where}: name: expected '{p.name}', got '{port['name']}'")
+    for field, expected in (("minimum", p.minimum), ("maximum", p.maximum), ("default", p.default)):
+        got = port[field]
+        # exactly the plug-in's float: a default off by an ulp would be a change the plug-in plays
+        if got is None or float(np.float32(got)) != float(np.float32(expected)):
+            failures.append(f"{where}: {field}: expected {expected}, got {got}")
+    if port["unit"] != p.unit:
+        failures.append(f"{where}: unit: expected {p.unit}, got {port['unit']}")
+    if p.integer:
+        if "integer" not in port["properties"] or port["scale_points"] != {1.0: "1", 2.0: "2", 3.0: "3"}:
+            failures.append(f"{where}: expected an integer port with scale points 1, 2, 3, got "
+                            f"{sorted(port['properties'])} {port['scale_points']}")
+    elif p.shape:
+        if port["scale_points"] != lamentine.SHAPE_NAMES or "enumeration" in port["properties"]:
+            failures.append(f"{where}: expected a continuous port with the scale points {lamentine.SHAPE_NAMES}, "
+                            f"got {sorted(port['properties'])} {port['scale_points']}")
+    elif port["scale_points"] or port["properties"]:
+        failures.append(f"{where}: expected no scale points or properties, got {port['scale_points']}")
+    return failures
+
+
 def cmd_lv2info(a):
     from hostlib import lilvq
     env = lv2_env(a.lv2)
@@ -92,47 +125,111 @@ def cmd_lv2info(a):
     r = run(["lv2info", lamentine.LV2_URI], env=env)
     if r.returncode != 0:
         report([f"lv2info exited with {r.returncode}:\n{r.stdout}"], "lv2info")
-    # "Required Features: A\n                   B\n..." up to the next "Name:" field
+    # "Required Features: A\n                   B\n..." up to the next field
     m = re.search(r"Required Features:(.*?)\n\s*(?:Optional Features|Extension Data|Presets|Port 0)", r.stdout, re.S)
     required = set(m.group(1).split()) if m else set()
     print("lv2info required features:", ", ".join(sorted(required)) or "none")
-    extra = required - lamentine.LV2_ALLOWED_REQUIRED_FEATURES
-    for f in sorted(extra):
+    for f in sorted(required - lamentine.LV2_ALLOWED_REQUIRED_FEATURES):
         failures.append(f"required feature {f}: expected none beyond "
                         f"{', '.join(sorted(lamentine.LV2_ALLOWED_REQUIRED_FEATURES))}")
     name = re.search(r"Name:\s+(.*)", r.stdout)
     if not name or name.group(1).strip() != lamentine.NAME:
         failures.append(f"name: expected {lamentine.NAME}, got {name.group(1).strip() if name else 'none'}")
+    symbols = re.findall(r"Symbol:\s+(\S+)", r.stdout)
+    expected_symbols = [s for s, _ in lamentine.LV2_AUDIO_PORTS] + [p.symbol for p in lamentine.PARAMETERS] + \
+        [lamentine.LV2_ENABLED_SYMBOL]
+    if symbols != expected_symbols:
+        failures.append(f"lv2info's port symbols: expected {expected_symbols}, got {symbols}")
 
-    # lv2info prints ports only; with -p it writes the plug-in's description,
-    # which names the patch properties it reads and writes
+    # ranges, defaults, units and scale points as lilv (what lv2info and the hosts use) reads them
+    ports = lilvq.Lilv(Path(a.lv2).resolve().parent).ports(lamentine.LV2_URI)
+    print(f"{'port':<4} {'symbol':<13} {'minimum':>8} {'maximum':>8} {'default':>8}  unit / scale points")
+    for port in ports:
+        print(f"{port['index']:<4} {port['symbol']:<13} {port['minimum'] if port['minimum'] is not None else '':>8} "
+              f"{port['maximum'] if port['maximum'] is not None else '':>8} "
+              f"{port['default'] if port['default'] is not None else '':>8}  "
+              f"{(port['unit'] or '').replace(lamentine.UNITS, 'units:')} {port['scale_points'] or ''}")
+    if len(ports) != 4 + 16 + 1:
+        report(failures + [f"expected 21 ports (2+2 audio, 16 controls, enabled), got {len(ports)}"], "lv2info")
+    for port, (symbol, direction) in zip(ports[:4], lamentine.LV2_AUDIO_PORTS):
+        if port["symbol"] != symbol or port["kinds"] != {direction, "audio"}:
+            failures.append(f"port {port['index']}: expected audio {direction} {symbol}, got "
+                            f"{sorted(port['kinds'])} {port['symbol']}")
+    for port, p in zip(ports[4:20], lamentine.PARAMETERS):
+        failures += check_control_port(port, p)
+    enabled = ports[20]
+    if enabled["designation"] != "http://lv2plug.in/ns/lv2core#enabled" or "toggled" not in enabled["properties"] \
+            or enabled["default"] != 1.0 or enabled["kinds"] != {"input", "control"}:
+        failures.append(f"port 20: expected the lv2:enabled toggle, default 1, got {enabled}")
+    report(failures, "lv2info: 2+2 audio ports, sixteen control ports with their symbols, ranges, defaults, "
+                     "units and scale points, the enabled port, no required feature beyond urid:map")
+
+
+# lv2apply: the sound through lilv's simplest host, against the renderer ---------------
+
+# Each row: the lv2apply controls (symbol: value); the renderer gets the same
+# values by parameter name. Values off the 0.01 grid and out of range show
+# that the LV2 snaps and clamps as the renderer's parameters do.
+LV2APPLY_ROWS = [
+    {},
+    {"mind": 100, "voice_count": 3, "voice2_shape": 1.5},
+    {"dry": -7.777, "wet": 0.004, "mind": 33.333, "voice1_rate": 0.257, "voice1_depth": 61.119,
+     "voice1_phase": 400, "voice_count": 2.4},
+    {"dry": -18, "wet": 2.5, "mind": 62.5, "voice_count": 3, "voice1_shape": 2.999, "voice2_shape": 0.33333,
+     "voice3_shape": 3, "voice2_rate": 0.99, "voice3_rate": 0.0, "voice3_depth": 100, "voice2_phase": 359.95},
+]
+
+
+def cmd_lv2apply(a):
+    env = lv2_env(a.lv2)
+    failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        ttl = Path(tmp) / "description.ttl"
-        run(["lv2info", "-p", str(ttl), lamentine.LV2_URI], env=env)
-        text = ttl.read_text() if ttl.exists() else ""
-    for pred in ("writable", "readable"):
-        m = re.search(rf"patch#{pred}>(.*?)\s[;.]\s*\n", text, re.S)
-        found = re.findall(r"<([^>]+)>", m.group(1)) if m else []
-        if len(found) != 16:
-            failures.append(f"lv2info -p: expected 16 patch:{pred} parameters, got {len(found)}")
+        tmp = Path(tmp)
+        src = tmp / "in.wav"
+        # one second of two tones and a burst, as 32-bit float: lv2apply
+        # writes what it reads, so the output keeps every bit
+        x = np.concatenate([signals.tones(0.6), signals.noise(0.4) * np.float32(0.3)], axis=1)
+        wavio.write(src, x, RATE)
+        for i, row in enumerate(LV2APPLY_ROWS):
+            out, ref = tmp / f"lv2-{i}.wav", tmp / f"render-{i}.wav"
+            controls = [arg for sym, v in row.items() for arg in ("-c", sym, repr(float(v)))]
+            r = run(["lv2apply", "-i", str(src), "-o", str(out)] + controls + [lamentine.LV2_URI], env=env,
+                    timeout=120)
+            if r.returncode != 0:
+                failures.append(f"row {i}: lv2apply exited with {r.returncode}:\n{r.stdout}")
+                continue
+            # lv2apply runs the plug-in one frame at a time: the renderer does the same
+            sets = [arg for sym, v in row.items() for arg in ("--set", f"{lamentine.BY_SYMBOL[sym].name}={float(v)!r}")]
+            r = run([a.renderer, "--block", "1", "--tail", "0"] + sets + [str(src), str(ref)], timeout=120)
+            if r.returncode != 0:
+                failures.append(f"row {i}: lamentine-render failed:\n{r.stdout}")
+                continue
+            _, y = wavio.read(out)
+            _, want = wavio.read(ref)
+            settings = ", ".join(f"{k} {v}" for k, v in row.items()) or "defaults"
+            diff = first_difference(y, want, 0.0) if y.shape == want.shape else None
+            if y.shape != want.shape:
+                failures.append(f"row {i} ({settings}): lv2apply wrote {y.shape}, the renderer {want.shape}")
+            elif diff:
+                failures.append(f"row {i} ({settings}): lv2apply != renderer at sample {diff['sample']} channel "
+                                f"{diff['channel']}: renderer {diff['expected']!r}, LV2 {diff['got']!r} "
+                                f"({diff['count']} values differ, by up to {diff['max_difference']:.3g})")
+            else:
+                print(f"row {i}: {settings}: equal bit for bit ({y.shape[1]} frames, peak "
+                      f"{float(np.abs(y).max()):.3f})")
+    report(failures, "lv2apply's output equals lamentine-render's with the same settings, bit for bit "
+                     "(both one frame per block)")
 
-    # their labels, ranges and defaults, as lilv (what lv2info and Ardour use) reads them
-    lv = lilvq.Lilv(Path(a.lv2).resolve().parent)
-    params = {p["label"]: p for p in lv.parameters(lamentine.LV2_URI)}
-    print(f"{'parameter':<15} {'minimum':>9} {'maximum':>9} {'default':>9}  range")
-    for p in lamentine.PARAMETERS:
-        got = params.get(p.name)
-        if got is None:
-            failures.append(f"parameter '{p.name}': missing (lilv found {sorted(params)})")
-            continue
-        print(f"{p.name:<15} {got['minimum']:>9.6g} {got['maximum']:>9.6g} {got['default']:>9.6g}  {got['range']}")
-        for field, expected in (("minimum", p.minimum), ("maximum", p.maximum), ("default", p.default)):
-            if got[field] is None or not lamentine.same_value(got[field], expected, p):
-                failures.append(f"parameter '{p.name}' {field}: expected {expected}, got {got[field]}")
-    for label in sorted(set(params) - set(lamentine.NAMES)):
-        failures.append(f"unexpected parameter '{label}'")
-    report(failures, "lv2info: sixteen parameters with their ranges and defaults, "
-                     "no required feature beyond urid:map, options, boundedBlockLength")
+
+def cmd_lv2bench(a):
+    r = run(["lv2bench", "-b", "512", "-n", "48000", lamentine.LV2_URI], env=lv2_env(a.lv2), timeout=120)
+    print(r.stdout.strip())
+    failures = []
+    if r.returncode != 0 or "skipping" in r.stdout.lower():
+        failures.append(f"lv2bench exited with {r.returncode} or skipped the plug-in:\n{r.stdout}")
+    elif not re.search(rf"^\s*[0-9.]+\s+{re.escape(lamentine.LV2_URI)}\s*$", r.stdout, re.M):
+        failures.append(f"no timing line for {lamentine.LV2_URI} in lv2bench's output")
+    report(failures, "lv2bench runs the LV2 (one second at 48 kHz in blocks of 512, every port at its default)")
 
 
 def parse_validate(text, bundle):
@@ -192,7 +289,7 @@ def cmd_lv2_validate(a):
             failures.append(f"new error (not in {Path(a.baseline).name}): {e}")
     for e in remaining:
         print(f"note: baseline entry no longer reported (it can go): {e}")
-    report(failures, "lv2_validate reports no error beyond the baseline of JUCE's generator")
+    report(failures, "lv2_validate reports no error beyond the baseline")
 
 
 # Ardour ------------------------------------------------------------------------------------
@@ -586,11 +683,13 @@ def cmd_installed(a):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="cmd", required=True)
-    for name in ("lv2ls", "lv2info", "lv2-validate"):
+    for name in ("lv2ls", "lv2info", "lv2-validate", "lv2apply", "lv2bench"):
         p = sub.add_parser(name)
         p.add_argument("--lv2", required=True)
         if name == "lv2-validate":
             p.add_argument("--baseline", required=True)
+        if name == "lv2apply":
+            p.add_argument("--renderer", required=True)
     for name in ("ardour-session", "ardour-params", "ardour-sound", "ardour-renderer", "ardour-reopen"):
         p = sub.add_parser(name)
         p.add_argument("--format", choices=("vst3", "lv2"), required=True)
@@ -602,6 +701,7 @@ def main():
     p.add_argument("--installed", required=True)
     a = ap.parse_args()
     handler = {"lv2ls": cmd_lv2ls, "lv2info": cmd_lv2info, "lv2-validate": cmd_lv2_validate,
+               "lv2apply": cmd_lv2apply, "lv2bench": cmd_lv2bench,
                "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed}[a.cmd]

@@ -1,13 +1,14 @@
 """Questions to lilv, the library behind lv2ls, lv2info and most LV2 hosts
-(Ardour among them), through ctypes: Debian 12 packages no Python binding
-for it, and lv2info 0.24 prints a plug-in's ports but not its patch
-parameters, which is where JUCE puts every parameter."""
+(Ardour, Audacity and jalv among them), through ctypes: Debian 12 packages
+no Python binding for it, and lv2info 0.24 prints neither a port's unit nor
+its scale points."""
 import ctypes
 import ctypes.util
 import os
 
 LV2_CORE = "http://lv2plug.in/ns/lv2core#"
 PATCH = "http://lv2plug.in/ns/ext/patch#"
+UNITS = "http://lv2plug.in/ns/extensions/units#"
 RDFS = "http://www.w3.org/2000/01/rdf-schema#"
 
 
@@ -35,6 +36,18 @@ class Lilv:
             "lilv_node_as_float": ([vp], ctypes.c_float),
             "lilv_node_is_float": ([vp], ctypes.c_bool), "lilv_node_is_int": ([vp], ctypes.c_bool),
             "lilv_node_as_int": ([vp], ctypes.c_int),
+            "lilv_plugin_get_num_ports": ([vp], ctypes.c_uint32),
+            "lilv_plugin_get_port_by_index": ([vp, ctypes.c_uint32], vp),
+            "lilv_port_get_symbol": ([vp, vp], vp), "lilv_port_get_name": ([vp, vp], vp),
+            "lilv_port_is_a": ([vp, vp, vp], ctypes.c_bool),
+            "lilv_port_has_property": ([vp, vp, vp], ctypes.c_bool),
+            "lilv_port_get": ([vp, vp, vp], vp),
+            "lilv_port_get_range": ([vp, vp, ctypes.POINTER(vp), ctypes.POINTER(vp), ctypes.POINTER(vp)], None),
+            "lilv_port_get_scale_points": ([vp, vp], vp),
+            "lilv_scale_points_begin": ([vp], vp), "lilv_scale_points_next": ([vp, vp], vp),
+            "lilv_scale_points_is_end": ([vp, vp], ctypes.c_bool),
+            "lilv_scale_points_get": ([vp, vp], vp),
+            "lilv_scale_point_get_label": ([vp], vp), "lilv_scale_point_get_value": ([vp], vp),
         }
         for fn, (args, res) in sigs.items():
             f = getattr(lib, fn)
@@ -96,5 +109,50 @@ class Lilv:
                 "minimum": self._number(self._get(node, LV2_CORE + "minimum")),
                 "maximum": self._number(self._get(node, LV2_CORE + "maximum")),
                 "default": self._number(self._get(node, LV2_CORE + "default")),
+            })
+        return out
+
+    def ports(self, plugin_uri):
+        """The plug-in's ports in index order: dicts with index, symbol, name,
+        kinds (a set of "input", "output", "audio", "control"), minimum,
+        maximum, default, unit (the units: URI or None), properties (lv2:
+        port properties by their local name), designation and scale points
+        ({value: label})."""
+        lib = self.lib
+        plugin = self.plugin(plugin_uri)
+        if not plugin:
+            return []
+        kinds = {k: self.uri(LV2_CORE + c) for k, c in
+                 (("input", "InputPort"), ("output", "OutputPort"), ("audio", "AudioPort"),
+                  ("control", "ControlPort"))}
+        properties = {k: self.uri(LV2_CORE + k) for k in ("integer", "toggled", "enumeration")}
+        unit_p, designation_p = self.uri(UNITS + "unit"), self.uri(LV2_CORE + "designation")
+        out = []
+        for i in range(lib.lilv_plugin_get_num_ports(plugin)):
+            port = lib.lilv_plugin_get_port_by_index(plugin, i)
+            lo, hi, de = ctypes.c_void_p(), ctypes.c_void_p(), ctypes.c_void_p()
+            lib.lilv_port_get_range(plugin, port, ctypes.byref(de), ctypes.byref(lo), ctypes.byref(hi))
+            unit = lib.lilv_port_get(plugin, port, unit_p)
+            designation = lib.lilv_port_get(plugin, port, designation_p)
+            points = {}
+            sp = lib.lilv_port_get_scale_points(plugin, port)
+            if sp:
+                it = lib.lilv_scale_points_begin(sp)
+                while not lib.lilv_scale_points_is_end(sp, it):
+                    point = lib.lilv_scale_points_get(sp, it)
+                    points[self._number(lib.lilv_scale_point_get_value(point))] = \
+                        lib.lilv_node_as_string(lib.lilv_scale_point_get_label(point)).decode()
+                    it = lib.lilv_scale_points_next(sp, it)
+            out.append({
+                "index": i,
+                "symbol": lib.lilv_node_as_string(lib.lilv_port_get_symbol(plugin, port)).decode(),
+                "name": lib.lilv_node_as_string(lib.lilv_port_get_name(plugin, port)).decode(),
+                "kinds": {k for k, n in kinds.items() if lib.lilv_port_is_a(plugin, port, n)},
+                "minimum": self._number(lo.value), "maximum": self._number(hi.value),
+                "default": self._number(de.value),
+                "unit": lib.lilv_node_as_uri(unit).decode() if unit else None,
+                "designation": lib.lilv_node_as_uri(designation).decode() if designation else None,
+                "properties": {k for k, n in properties.items() if lib.lilv_port_has_property(plugin, port, n)},
+                "scale_points": points,
             })
         return out
