@@ -25,6 +25,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -55,7 +56,9 @@ def report(failures, what):
         print(f"FAILED: {what}")
         for f in failures:
             print("  - " + f)
-        raise Failed(what)
+        e = Failed(what)
+        e.reported = True
+        raise e
     print(f"OK: {what}")
 
 
@@ -290,6 +293,159 @@ def cmd_lv2_validate(a):
     for e in remaining:
         print(f"note: baseline entry no longer reported (it can go): {e}")
     report(failures, "lv2_validate reports no error beyond the baseline")
+
+
+# jalv: a JACK host, console and GTK ----------------------------------------------------
+
+def cmd_jalv(a):
+    from hostlib import jack
+    work = Path(a.work)
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    failures = []
+    with jack.DummyJack(work / "jackd.log") as server:
+        env = server.env(lv2_env(a.lv2))
+        env["HOME"] = str(work)
+        proc = subprocess.Popen(["jalv", "-n", "lamentine-test", lamentine.LV2_URI], env=env, text=True,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        # jalv takes commands on its standard input, one a line, and leaves at its end
+        for command in ("set mind 50", "set voice_count 3", "controls"):
+            time.sleep(0.5)
+            proc.stdin.write(command + "\n")
+            proc.stdin.flush()
+        time.sleep(0.5)
+        try:
+            out, _ = proc.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            out, _ = proc.communicate()
+            failures.append("jalv did not leave when its input ended")
+    print(out)
+    (work / "jalv.log").write_text(out)
+    # the last value printed for each control: the closing "controls" listing
+    after = dict(re.findall(r"^(?:> )*(\w+) = (-?[0-9.]+)$", out, re.M))
+    if proc.returncode != 0:
+        failures.append(f"jalv exited with {proc.returncode}")
+    for line in out.splitlines():
+        if re.search(r"error|warning|no control|unknown|fail", line, re.I):
+            failures.append(f"jalv printed: {line}")
+    expected = {p.symbol: p.default for p in lamentine.PARAMETERS}
+    expected.update(mind=50.0, voice_count=3.0)
+    for symbol, value in expected.items():
+        got = after.get(symbol)
+        if got is None or abs(float(got) - value) > 1e-5:
+            failures.append(f"after 'set mind 50' and 'set voice_count 3', jalv's controls list {symbol} = {got}, "
+                            f"expected {value}")
+    report(failures, "jalv (console, dummy JACK server) loads the LV2, lists its sixteen controls and sets them "
+                     "by symbol without an error")
+
+
+EDITOR_SIZE = (729, 751)
+MIND_KNOB_CENTRE = (306, 102)      # resources/layout.json: "Mind Knob" at 270, 66, 72 x 72
+EMPTY_SPOT = (40, 600)             # background, away from every widget
+
+
+def jalv_gtk_save(top, folder):
+    """jalv.gtk3's File > Save: its state, with every control port's value."""
+    from hostlib import xwindow
+    x, y, _, _ = xwindow.geometry(top)
+    xwindow.click(x + 18, y + 12)       # "File"
+    time.sleep(0.8)
+    xwindow.click(x + 45, y + 36)       # "Save"
+    dialog = xwindow.find_window("^Save State$", timeout=15)
+    if dialog is None:
+        xwindow.screenshot(Path(folder).parent / "no-save-dialog.png")
+        raise Failed(f"jalv's Save State dialog did not open (see {Path(folder).parent / 'no-save-dialog.png'})")
+    xwindow.run("xdotool", "windowfocus", "--sync", dialog)
+    time.sleep(0.8)
+    # a "/" first opens the dialog's location field, which takes the rest
+    xwindow.type_text(str(folder))
+    time.sleep(0.8)
+    xwindow.screenshot(Path(folder).parent / f"{Path(folder).name}-dialog.png")
+    xwindow.keys("Return")
+    state = Path(folder) / "state.ttl"
+    deadline = time.monotonic() + 15
+    while not state.exists() and time.monotonic() < deadline:
+        time.sleep(0.3)
+    if not state.exists():
+        raise Failed(f"jalv saved no state into {folder}")
+    time.sleep(0.5)
+    values = re.findall(r'lv2:symbol "(\w+)" ;\s*pset:value (-?[0-9.eE+-]+)', state.read_text())
+    return {k: float(v) for k, v in values}
+
+
+def cmd_jalv_ui(a):
+    """Lamentine's window in jalv.gtk3 under Xvfb (the test runs inside
+    xvfb-run): host values reach the knobs, a knob drag and the menu's reset
+    reach the host's ports."""
+    from hostlib import jack, xwindow
+    work = Path(a.work)
+    if work.exists():
+        shutil.rmtree(work)
+    (work / "home").mkdir(parents=True)
+    failures = []
+    with jack.DummyJack(work / "jackd.log") as server:
+        env = server.env(lv2_env(a.lv2))
+        # GTK's settings in memory: no D-Bus session to keep them in
+        env.update(HOME=str(work / "home"), GSETTINGS_BACKEND="memory")
+        log = open(work / "jalv.log", "w")
+        # the host starts the plug-in at Mind 80 and two voices; the window must show them
+        proc = subprocess.Popen(["jalv.gtk3", "-c", "mind=80", "-c", "voice_count=2", lamentine.LV2_URI],
+                                env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            top = xwindow.find_window("^Lamentine$", timeout=30)
+            editor = top and xwindow.child_of_size(top, *EDITOR_SIZE)
+            if editor is None:
+                raise Failed(f"no {EDITOR_SIZE[0]} x {EDITOR_SIZE[1]} window of Lamentine's in jalv.gtk3 "
+                             f"(top-level window: {top}); see {work / 'jalv.log'}")
+            time.sleep(1.5)
+            ex, ey, _, _ = xwindow.geometry(editor)
+            xwindow.screenshot(work / "opened.png")
+
+            # Mind dragged down from where the host set it
+            xwindow.drag(ex + MIND_KNOB_CENTRE[0], ey + MIND_KNOB_CENTRE[1], 0, 60)
+            time.sleep(1.0)
+            xwindow.screenshot(work / "dragged.png")
+            dragged = jalv_gtk_save(top, work / "after-drag")
+            mind = dragged.get("mind")
+            print(f"after dragging Mind down: jalv saved mind = {mind}, voice_count = {dragged.get('voice_count')}")
+            if mind is None or not 0.0 < mind < 80.0:
+                failures.append(f"after a downward drag of the Mind knob from the host's 80, jalv's port holds "
+                                f"{mind}: expected a value between 0 and 80")
+            if dragged.get("voice_count") != 2.0:
+                failures.append(f"voice_count: the host's 2 should be untouched, jalv holds {dragged.get('voice_count')}")
+
+            # the menu's "Reset All to Default", its first item, served by the window
+            xwindow.click(ex + EMPTY_SPOT[0], ey + EMPTY_SPOT[1], button=3)
+            time.sleep(1.0)
+            xwindow.screenshot(work / "menu.png")
+            xwindow.keys("Down")
+            xwindow.keys("Return")
+            time.sleep(1.5)
+            reset = jalv_gtk_save(top, work / "after-reset")
+            for p in lamentine.PARAMETERS:
+                got = reset.get(p.symbol)
+                if got is None or not lamentine.same_value(got, p.default, p):
+                    failures.append(f"after the menu's reset, jalv's port {p.symbol} holds {got}, "
+                                    f"expected its default {p.default}")
+            print(f"after the menu's reset: {sum(1 for p in lamentine.PARAMETERS if reset.get(p.symbol) is not None and lamentine.same_value(reset[p.symbol], p.default, p))} "
+                  f"of 16 ports at their defaults")
+        finally:
+            os.killpg(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+            log.close()
+    errors = [l for l in (work / "jalv.log").read_text().splitlines() if re.search(r"error|assert", l, re.I)]
+    failures += [f"jalv.gtk3 printed: {l}" for l in errors]
+    print(f"screenshots: {work / 'opened.png'}, {work / 'dragged.png'}, {work / 'menu.png'}")
+    report(failures, "Lamentine's window in jalv.gtk3 shows the host's values, and a knob drag and the menu's "
+                     "reset reach the host's ports")
 
 
 # Ardour ------------------------------------------------------------------------------------
@@ -696,6 +852,12 @@ def main():
         p.add_argument("--work", required=True)
         p.add_argument("--bundle")
         p.add_argument("--renderer")
+    p = sub.add_parser("jalv")
+    p.add_argument("--lv2", required=True)
+    p.add_argument("--work", required=True)
+    p = sub.add_parser("jalv-ui")
+    p.add_argument("--lv2", required=True)
+    p.add_argument("--work", required=True)
     p = sub.add_parser("installed")
     p.add_argument("--built", required=True)
     p.add_argument("--installed", required=True)
@@ -704,11 +866,12 @@ def main():
                "lv2apply": cmd_lv2apply, "lv2bench": cmd_lv2bench,
                "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
-               "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed}[a.cmd]
+               "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
+               "jalv-ui": cmd_jalv_ui}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:
-        if not isinstance(e, Failed):
+        if not getattr(e, "reported", False):
             print(f"FAILED: {e}")
         return 1
     return 0
