@@ -587,8 +587,9 @@ def check_listing(fmt, params):
     for l in params:
         print(f"{l[2]:>2} {l[3]:<15} {float(l[4]):>9.4g} {float(l[5]):>9.4g} {float(l[6]):>10.6g}")
     listed = names
-    if fmt == "vst3" and names[16:] == ["Bypass"]:
-        # JUCE's VST3 wrapper adds a host bypass parameter after the plug-in's own
+    if names[16:] == [{"vst3": "Bypass", "lv2": "Enabled"}[fmt]]:
+        # the host's bypass after the plug-in's own: JUCE's VST3 wrapper adds
+        # one, the LV2 has its lv2:enabled port
         listed = names[:16]
     for i in range(max(len(listed), 16)):
         want = lamentine.NAMES[i] if i < 16 else "(none)"
@@ -689,29 +690,9 @@ def render_reference(renderer, x, state, idle, block, folder, name):
     return y[:, idle:idle + x.shape[1]]
 
 
-# Silent periods the plug-in has processed before its track's first cycle.
-# JUCE's LV2 wrapper prepares the processor when it is instantiated and
-# ignores LV2 activate/deactivate; Ardour then runs an LV2 plug-in that has a
-# latency port for one period of silence each time it measures the latency,
-# twice while it loads this session, the first time before it restores the
-# saved state (so with the default values). JUCE's VST3 wrapper prepares
-# again on setActive(true), after the state is restored and before any
-# processing.
-PRE_RUN_BLOCKS = {"vst3": 0, "lv2": 2}
-RATES = [f"Voice {v} Rate" for v in (1, 2, 3)]
-LEVEL_AGAINST_RENDERER_DB = 0.2
-
-
-def lfo_history_differs(fmt, settings):
-    """Whether the LV2's periods at the default values left a trace that the
-    renderer cannot reproduce: a voice's LFO phase is the sum of its rate over
-    time, so periods run at a default rate other than the row's put that LFO
-    ahead or behind for good. (Every other setting glides to its value and
-    leaves nothing behind after the second of silence before the export.)"""
-    heard = RATES[:int(round(settings["Voice Count"]))]   # a silent voice's phase is never heard
-    return fmt == "lv2" and any(settings[r] != lamentine.BY_NAME[r].default for r in heard)
-
-
+# Both formats are prepared again (VST3 setActive, LV2 activate) after the
+# session's state is restored and before they process anything, so the
+# silence Ardour ran them on is all the history they have.
 def compare_with_renderer(s, row, renderer, work):
     """Ardour's export against the renderer's output for the same input,
     state and history. Ardour does not prepare the plug-in again before an
@@ -734,19 +715,8 @@ def compare_with_renderer(s, row, renderer, work):
     folder.mkdir(parents=True, exist_ok=True)
     state = folder / f"{row.name}.state"
     state.write_bytes(states[row.name][0])
-    idle = info["idle"] + PRE_RUN_BLOCKS[s["format"]] * block
+    idle = info["idle"]
     ref = render_reference(renderer, x, state, idle, block, folder, row.name)
-    if lfo_history_differs(s["format"], row.settings):
-        # sample by sample is out of reach (see lfo_history_differs); the
-        # level of each channel must still be the renderer's
-        got = [measure.rms(y[c]) for c in range(y.shape[0])]
-        want = [measure.rms(ref[c]) for c in range(ref.shape[0])]
-        diffs = [float(measure.db(g / w)) for g, w in zip(got, want)]
-        print(f"{row.name:<20} level within {max(abs(d) for d in diffs):.3f} dB of the renderer's "
-              f"(Voice Rates not at their defaults: not comparable sample by sample in the LV2)")
-        return [f"{row.name}: channel {c} level: expected the renderer's {measure.db(want[c]):.2f} dBFS "
-                f"+- {LEVEL_AGAINST_RENDERER_DB} dB, got {measure.db(got[c]):.2f} dBFS"
-                for c, d in enumerate(diffs) if abs(d) > LEVEL_AGAINST_RENDERER_DB]
     diff = first_difference(y, ref, cases.RENDERER_ABSOLUTE)
     if diff is None:
         print(f"{row.name:<20} equals the renderer's output (largest difference "
@@ -778,8 +748,7 @@ def cmd_ardour_renderer(a):
         if row.plays_plugin:
             failures += compare_with_renderer(s, row, a.renderer, work)
     report(failures, f"every export through the {a.format.upper()} equals lamentine-render's output "
-                     f"sample by sample (within {cases.RENDERER_ABSOLUTE})"
-                     + (", or its level where the LV2's LFO history differs" if a.format == "lv2" else ""))
+                     f"sample by sample (within {cases.RENDERER_ABSOLUTE})")
 
 
 def cmd_ardour_reopen(a):
@@ -796,17 +765,14 @@ def cmd_ardour_reopen(a):
         print(f"{'parameter':<15} {'expected':>9} {'plug-in':>9}  Ardour's control after reopening")
         for name, want in row.settings.items():
             p = lamentine.BY_NAME[name]
-            shown = "-"
-            if a.format == "vst3":
-                # Ardour's own controls hold the normalised values it restored
-                got = params.get(name)
-                shown = f"{got:.6f}" if got is not None else "missing"
-                if got is None or abs(got - p.normalise(want)) > 1e-5:
-                    failures.append(f"track {row.name}: parameter '{name}': Ardour's control after reopening "
-                                    f"is {shown}, expected normalised {p.normalise(want):.6f}")
+            # Ardour's own controls hold what it restored: VST3 normalised, LV2 plain port values
+            expected = p.normalise(want) if a.format == "vst3" else want
+            got = params.get(name)
+            shown = f"{got:.6f}" if got is not None else "missing"
+            if got is None or abs(got - expected) > 1e-5 * max(1.0, abs(expected)):
+                failures.append(f"track {row.name}: parameter '{name}': Ardour's control after reopening "
+                                f"is {shown}, expected {expected:.6f}")
             print(f"{name:<15} {want:>9g} {values.get(name, float('nan')):>9g}  {shown}")
-        if a.format == "lv2":
-            print("(Ardour keeps no value of its own for an LV2 patch property: the plug-in's state is the record)")
         failures += compare_with_renderer(s, row, a.renderer, work)
     # the other instances came back too
     for row in cases.CREATE_ROWS:
