@@ -708,7 +708,7 @@ def compare_with_renderer(s, row, renderer, work):
     y = exported(s, row.name)
     x, _ = row_input(s, row.name)
     block = s["block"]
-    states = ardour.saved_plugin_states(s["session_dir"], "hosts", lamentine.NAME)
+    states = ardour.saved_plugin_states(s["session_dir"], s.get("snapshot", "hosts"), lamentine.NAME)
     if row.name not in states:
         return [f"{row.name}: no saved {lamentine.NAME} state in the session"]
     folder = work / "renderer"
@@ -783,6 +783,41 @@ def cmd_ardour_reopen(a):
                      "(in its saved state, in Ardour's controls and in what it plays)")
 
 
+# A session saved with the JUCE-built LV2 ----------------------------------------------------
+
+def cmd_ardour_old_session(a):
+    """The fixture session (fixtures/juce-lv2-session: every parameter away
+    from its default, kept only in the JUCE-built LV2's own state) opened with
+    this LV2: it plays those values, saves them again, and they are still
+    there when that new save is opened and saved once more."""
+    work = Path(a.work)
+    bundle = Path(a.bundle).resolve()
+    ws = ardour.Workspace(work, lv2_bundle=bundle)
+    ws.prepare()
+    shutil.copytree(Path(a.fixture), work / "session")
+    (work / "exports").mkdir()
+    row = cases.Row("juce-lv2", "Lamentine", cases.sig_burst(1.0, 2.5), cases.FINAL, cases.check_level_only)
+    common = {"format": "lv2", "plugin_id": lamentine.LV2_URI, "plugin_name": lamentine.NAME,
+              "block": BLOCK, "rate": RATE, "session_dir": str(work / "session")}
+    lines = run_with_retry(ws, dict(common, session_name="juce-lv2", mode="export", snapshot="migrated",
+                                    export=row_export_plan(row, work)), "export-old-session")
+    run_with_retry(ws, dict(common, session_name="migrated", mode="resave", snapshot="resaved"), "resave")
+    failures = []
+    for snapshot in ("migrated", "resaved"):
+        states = ardour.saved_plugin_states(work / "session", snapshot, lamentine.NAME)
+        _, values, ports = states.get(row.name, (None, {}, {}))
+        failures += [f"{snapshot}: {f}" for f in compare_state(values, row.settings, "the plug-in holds")]
+        from_state = [n for n in values if n not in ports or not lamentine.same_value(ports[n], values[n],
+                                                                                        lamentine.BY_NAME[n])]
+        print(f"{snapshot}: {len(values)} values, {len(from_state)} of them kept in the plug-in's own state "
+              f"(Ardour's ports hold its defaults there)")
+    summary = {"format": "lv2", "block": BLOCK, "session_dir": str(work / "session"), "lines": {row.name: lines},
+               "snapshot": "migrated"}
+    failures += compare_with_renderer(summary, row, a.renderer, work)
+    report(failures, "a session saved with the JUCE-built LV2 opens with all sixteen values, plays them "
+                     "(against the renderer) and keeps them when saved again")
+
+
 # Installed bundles -------------------------------------------------------------------------
 
 def cmd_installed(a):
@@ -818,6 +853,9 @@ def main():
         p.add_argument("--work", required=True)
         p.add_argument("--bundle")
         p.add_argument("--renderer")
+    p = sub.add_parser("ardour-old-session")
+    for arg in ("--bundle", "--fixture", "--work", "--renderer"):
+        p.add_argument(arg, required=True)
     p = sub.add_parser("jalv")
     p.add_argument("--lv2", required=True)
     p.add_argument("--work", required=True)
@@ -833,7 +871,7 @@ def main():
                "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
-               "jalv-ui": cmd_jalv_ui}[a.cmd]
+               "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:

@@ -12,6 +12,7 @@
 --             followed by the plug-in. Lists the plug-in's parameters as
 --             Ardour shows them, sets every track's parameters to its row's
 --             values through Ardour, and saves.
+--   "resave"  loads the saved session and saves it as plan.snapshot.
 --   "export"  loads the saved session (so every value comes back from the
 --             saved state), optionally saves it as a new snapshot and lists
 --             one track's parameters, then exports one track through the
@@ -155,6 +156,19 @@ if plan.mode == "create" then
 	ARDOUR.LuaAPI.usleep (500000)
 	Session:save_state ("", false, false, false, false, false)
 	emit ("saved", plan.session_name)
+	emit ("done")
+	out:close ()
+	io.stdout:flush ()
+	os.exit (0)
+end
+
+-- Resave -----------------------------------------------------------------------------
+-- Loads the session and saves it as a new snapshot, as a user who opens an old
+-- project and saves it does.
+
+if plan.mode == "resave" then
+	Session:save_state (plan.snapshot, false, false, false, false, false)
+	emit ("saved", plan.snapshot)
 	emit ("done")
 	out:close ()
 	io.stdout:flush ()
