@@ -20,6 +20,7 @@ per export, each time reopening the session, and leaves everything in DIR;
 the other ardour-* cases only read DIR, so they share those runs.
 """
 import argparse
+import base64
 import filecmp
 import json
 import os
@@ -783,6 +784,96 @@ def cmd_ardour_reopen(a):
                      "(in its saved state, in Ardour's controls and in what it plays)")
 
 
+# Audacity: Debian's 3.2.4, scripted through mod-script-pipe --------------------------------
+
+AUDACITY_SETTINGS = {"Dry": -7.777, "Mind": 33.333, "Voice Count": 3, "Voice 1 Rate": 0.257, "Voice 2 Shape": 1.5,
+                     "Voice 3 Depth": 61.119}
+
+
+def audacity_apply(work, lv2, src, dst, run_name):
+    """One Audacity run: import src, apply Lamentine to all of it with its
+    current settings, export dst as 32-bit float WAV."""
+    from hostlib import audacity
+    with audacity.Audacity(work, str(Path(lv2).resolve().parent)) as aud:
+        aud.command(f'Import2: Filename="{src}"')
+        aud.command("SelectAll:")
+        aud.command("Lamentine:")
+        aud.command(f'Export2: Filename="{dst}" NumChannels=2')
+    print(f"{run_name}: Audacity applied Lamentine and exported {dst.name}")
+
+
+def audacity_effect_section(text, name):
+    """The key=value lines of the Lamentine section `name` of an Audacity
+    settings file (its sections are named after the plug-in ID, in base64)."""
+    ident = base64.b64encode(b"Effect_LV2_Gloamery_Lamentine").decode().replace("=", "\\=")
+    m = re.search(r"^\[pluginsettings/base64\\:" + re.escape(ident) + "/private/" + name + r"\]\n((?:[^\[].*\n)*)",
+                  text, re.M)
+    return m.group(1) if m else ""
+
+
+def cmd_audacity(a):
+    work = Path(a.work)
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    src = work / "in.wav"
+    wavio.write(src, np.concatenate([signals.tones(0.6), signals.noise(0.4) * np.float32(0.3)], axis=1), RATE)
+    failures = []
+
+    # 1. A first start finds the plug-in; Audacity records its controls and
+    #    applies it at its defaults.
+    audacity_apply(work, a.lv2, src, work / "defaults.wav", "first run")
+    config = work / "home" / ".config" / "audacity"
+    registry = (config / "pluginregistry.cfg").read_text()
+    entry = re.search(r"Path=" + re.escape(lamentine.LV2_URI) + r"\n((?:[^\[].*\n)*)", registry)
+    flags = dict(re.findall(r"^(\w+)=(.*)$", entry.group(1), re.M)) if entry else {}
+    print(f"plug-in registry: Lamentine Valid={flags.get('Valid')} Enabled={flags.get('Enabled')} "
+          f"EffectType={flags.get('EffectType')}")
+    if flags.get("Valid") != "1" or flags.get("Enabled") != "1":
+        failures.append(f"Audacity's plug-in registry does not list Lamentine as valid and enabled: {flags}")
+    settings_file = config / "pluginsettings.cfg"
+    defaults = dict(re.findall(r'(\w+)="([^"]*)"', audacity_effect_section(settings_file.read_text(), "FactoryDefaults")))
+    print(f"Audacity's controls for Lamentine: {', '.join(f'{k} {v}' for k, v in defaults.items())}")
+    for p in lamentine.PARAMETERS:
+        got = defaults.get(p.name.replace(" ", "_"))
+        if got is None or not lamentine.same_value(float(got), p.default, p):
+            failures.append(f"Audacity's control '{p.name}': expected default {p.default}, got {got}")
+    if set(defaults) - {p.name.replace(" ", "_") for p in lamentine.PARAMETERS} != {"Enabled"}:
+        failures.append(f"Audacity lists controls beyond the sixteen and Enabled: {sorted(defaults)}")
+
+    # 2. The chosen settings, as Audacity keeps an effect's last settings
+    #    (Audacity 3.2.4 ignores LV2 settings given with a scripted command).
+    chosen = dict(lamentine.defaults(), **AUDACITY_SETTINGS)
+    line = "Parameters=" + " ".join(
+        [f'{k}="{v}"' for k, v in sorted({**{n.replace(" ", "_"): repr(float(v)) for n, v in chosen.items()},
+                                          "Enabled": "1"}.items())])
+    text = settings_file.read_text()
+    current = audacity_effect_section(text, "CurrentSettings")
+    settings_file.write_text(text.replace(current, re.sub(r"^Parameters=.*$", line, current, flags=re.M)))
+    audacity_apply(work, a.lv2, src, work / "chosen.wav", "second run")
+
+    for name, settings in (("defaults", {}), ("chosen", AUDACITY_SETTINGS)):
+        ref = work / f"render-{name}.wav"
+        sets = [arg for n, v in settings.items() for arg in ("--set", f"{n}={float(v)!r}")]
+        r = run([a.renderer, "--tail", "0"] + sets + [str(src), str(ref)], timeout=120)
+        if r.returncode != 0:
+            failures.append(f"lamentine-render failed:\n{r.stdout}")
+            continue
+        _, y = wavio.read(work / f"{name}.wav")
+        _, want = wavio.read(ref)
+        diff = first_difference(y, want, 0.0) if y.shape == want.shape else {"sample": "-", "channel": "-",
+                                                                            "expected": want.shape, "got": y.shape,
+                                                                            "count": "all", "max_difference": 0}
+        if diff:
+            failures.append(f"{name}: Audacity's export != renderer at sample {diff['sample']} channel "
+                            f"{diff['channel']}: renderer {diff['expected']!r}, Audacity {diff['got']!r}")
+        else:
+            print(f"{name}: Audacity's export equals the renderer's output bit for bit "
+                  f"({', '.join(f'{k} {v}' for k, v in settings.items()) or 'defaults'})")
+    report(failures, "Audacity lists Lamentine as a valid effect with its sixteen controls, and its exports "
+                     "equal the renderer's output")
+
+
 # A session saved with the JUCE-built LV2 ----------------------------------------------------
 
 def cmd_ardour_old_session(a):
@@ -856,6 +947,9 @@ def main():
     p = sub.add_parser("ardour-old-session")
     for arg in ("--bundle", "--fixture", "--work", "--renderer"):
         p.add_argument(arg, required=True)
+    p = sub.add_parser("audacity")
+    for arg in ("--lv2", "--work", "--renderer"):
+        p.add_argument(arg, required=True)
     p = sub.add_parser("jalv")
     p.add_argument("--lv2", required=True)
     p.add_argument("--work", required=True)
@@ -871,7 +965,8 @@ def main():
                "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
-               "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session}[a.cmd]
+               "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
+               "audacity": cmd_audacity}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:
