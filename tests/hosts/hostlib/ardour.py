@@ -92,10 +92,9 @@ class Workspace:
         env = dict(os.environ)
         env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.config),
                    XDG_CACHE_HOME=str(self.cache), XDG_DATA_HOME=str(self.root / "data"))
-        # the bundle under test, and Debian's LV2 folder: without LV2's own
-        # vocabularies there (atom, patch, ...) Ardour finds no patch
-        # properties at all, so none of JUCE's parameters; the user's ~/.lv2
-        # is not on the path
+        # the bundle under test, and Debian's LV2 folder with LV2's own
+        # vocabularies (units, port properties, ...); the user's ~/.lv2 is
+        # not on the path
         folders = ([str(self.lv2_bundle.parent)] if self.lv2_bundle else []) + [SYSTEM_LV2]
         env["LV2_PATH"] = ":".join(folders)
         env.pop("DISPLAY", None)

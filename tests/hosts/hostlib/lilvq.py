@@ -7,9 +7,7 @@ import ctypes.util
 import os
 
 LV2_CORE = "http://lv2plug.in/ns/lv2core#"
-PATCH = "http://lv2plug.in/ns/ext/patch#"
 UNITS = "http://lv2plug.in/ns/extensions/units#"
-RDFS = "http://www.w3.org/2000/01/rdf-schema#"
 
 
 class Lilv:
@@ -76,9 +74,6 @@ class Lilv:
         return [self.lib.lilv_node_as_uri(n).decode()
                 for n in self._list(self.lib.lilv_plugin_get_required_features(plugin))]
 
-    def _get(self, subject, predicate):
-        return self.lib.lilv_world_get(self.world, subject, self.uri(predicate), None)
-
     def _number(self, node):
         if not node:
             return None
@@ -87,30 +82,6 @@ class Lilv:
         if self.lib.lilv_node_is_int(node):
             return float(self.lib.lilv_node_as_int(node))
         return None
-
-    def parameters(self, plugin_uri, predicate=PATCH + "writable"):
-        """The plug-in's patch parameters in the order lilv gives them: dicts
-        with uri, label, range (the rdfs:range URI), minimum, maximum, default."""
-        # lilv reads a plug-in's data files (rdfs:seeAlso) on first use of the
-        # plug-in; the world queries below only see what has been read
-        plugin = self.plugin(plugin_uri)
-        if not plugin:
-            return []
-        self.lib.lilv_plugin_get_required_features(plugin)
-        found = self.lib.lilv_world_find_nodes(self.world, self.uri(plugin_uri), self.uri(predicate), None)
-        out = []
-        for node in self._list(found):
-            label = self._get(node, RDFS + "label")
-            rng = self._get(node, RDFS + "range")
-            out.append({
-                "uri": self.lib.lilv_node_as_uri(node).decode(),
-                "label": self.lib.lilv_node_as_string(label).decode() if label else None,
-                "range": self.lib.lilv_node_as_uri(rng).decode() if rng else None,
-                "minimum": self._number(self._get(node, LV2_CORE + "minimum")),
-                "maximum": self._number(self._get(node, LV2_CORE + "maximum")),
-                "default": self._number(self._get(node, LV2_CORE + "default")),
-            })
-        return out
 
     def ports(self, plugin_uri):
         """The plug-in's ports in index order: dicts with index, symbol, name,
