@@ -38,7 +38,15 @@ LV2_State_Status save (LV2_Handle instance, LV2_State_Store_Function store, LV2_
 LV2_State_Status restore (LV2_Handle instance, LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle, uint32_t,
                           const LV2_Feature* const*)
 {
-    return self (instance)->restore (retrieve, handle);
+    try
+    {
+        return self (instance)->restore (retrieve, handle);
+    }
+    catch (...)
+    {
+        // Out of memory while reading an old state: the values stay as they were.
+        return LV2_STATE_ERR_UNKNOWN;
+    }
 }
 
 const void* extensionData (const char* uri)

@@ -1,5 +1,6 @@
 #include "lv2/Lv2Plugin.h"
 
+#include "lv2/FeatureData.h"
 #include "lv2/PortLayout.h"
 
 #include <lv2/atom/atom.h>
@@ -12,13 +13,6 @@
 
 namespace
 {
-const void* featureData (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp ((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
 
 /** The longest block the host promises, from its options: the maximum, else
     the nominal length; 0 when it names neither. */

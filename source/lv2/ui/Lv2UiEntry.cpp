@@ -1,5 +1,6 @@
 // The LV2 UI entry point: the descriptor hosts load, forwarding to Lv2Ui.
 
+#include "lv2/FeatureData.h"
 #include "lv2/PortLayout.h"
 #include "lv2/ui/Lv2Ui.h"
 
@@ -7,13 +8,6 @@
 
 namespace
 {
-const void* featureData (const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* f = features; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp ((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
 
 Lv2Ui* self (LV2UI_Handle handle) { return static_cast<Lv2Ui*> (handle); }
 
