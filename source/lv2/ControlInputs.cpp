@@ -1,5 +1,7 @@
 #include "lv2/ControlInputs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 ControlInputs::ControlInputs()
@@ -41,8 +43,15 @@ void ControlInputs::restore (const ParameterValues& restored) noexcept
 
 void ControlInputs::restore (int parameterIndex, float value) noexcept
 {
+    // Saved values are values a parameter held, kept bit for bit (assigning
+    // them again could move one by a rounding step); a damaged state can
+    // only bring one into the range, never beyond it.
     const auto i = static_cast<size_t> (parameterIndex);
-    current[i] = assignedValue (parameterDefinitions[i], current[i], value);
+    const auto& p = parameterDefinitions[i];
+    if (! std::isfinite (value))
+        return;
+    value = std::clamp (value, p.minimum, p.maximum);
+    current[i] = p.kind == ParameterInfo::Kind::integer ? std::round (value) : value;
     follows[i].heldOver = true;
     follows[i].rebaseline = true;
 }

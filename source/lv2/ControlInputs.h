@@ -32,8 +32,9 @@ public:
 
     const ParameterValues& values() const noexcept { return current; }
 
-    /** Values from a saved state, each kept until its port moves from the
-        value it has at the next update. */
+    /** Values from a saved state (values the parameters held: from this
+        plug-in's own state, or as readLegacyState assigned them), each kept
+        until its port moves from the value it has at the next update. */
     void restore (const ParameterValues& restored) noexcept;
     void restore (int parameterIndex, float value) noexcept;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 /** Sixteen host control ports at their defaults, connected. */
@@ -82,4 +84,21 @@ TEST (ControlInputsTest, IgnoreNonNumbersAndUnconnectedPorts)
     inputs.update();
     inputs.update();
     EXPECT_EQ (inputs.values(), defaultParameterValues());
+}
+
+// A saved value is one a parameter held: it comes back bit for bit; a
+// damaged state brings values into their ranges and nothing else.
+TEST (ControlInputsTest, RestoreSavedValuesAsTheyWereOrIntoTheirRange)
+{
+    const int shape2 = parameter_index::Shape (1), voiceCount = parameter_index::voiceCount;
+    ControlInputs inputs;
+    inputs.restore (shape2, 2.1234567f);
+    inputs.restore (mind, 250.0f);
+    inputs.restore (voiceCount, 2.4f);
+    inputs.restore (dry, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (inputs.values()[(size_t) shape2], 2.1234567f);
+    EXPECT_EQ (inputs.values()[mind], 100.0f);
+    EXPECT_EQ (inputs.values()[voiceCount], 2.0f);
+    EXPECT_EQ (inputs.values()[dry], -5.0f);
+    EXPECT_FALSE (inputs.heldOverPort (dry).has_value());
 }

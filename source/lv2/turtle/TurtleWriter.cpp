@@ -172,10 +172,12 @@ void TurtleBundle::writePlugin (std::ostream& out) const
 
 void TurtleBundle::writeUi (std::ostream& out) const
 {
+    // The editor has one size, so hosts are asked not to offer resizing it
+    // (ui:noUserResize); the idle calls drive JUCE's message loop.
     out << prefixes;
     out << "<" << lv2_identity::uiUri << ">\n\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:idleInterface ;\n"
-        << "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch ;\n"
+        << "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, ui:noUserResize ;\n"
         << "\tlv2:extensionData ui:idleInterface ;\n"
         << "\tui:portNotification\n";
     for (int i = 0; i < numParameters; ++i)

@@ -73,7 +73,5 @@ void Lv2Ui::serveMenuRequests()
     // next block, which serves it by assigning the parameters. This
     // processor plays no audio: an empty block serves them here, and the
     // bridge writes the new values to the host's ports.
-    juce::AudioBuffer<float> noAudio (2, 0);
-    juce::MidiBuffer noMidi;
     processor->processBlock (noAudio, noMidi);
 }

@@ -48,4 +48,6 @@ private:
     std::unique_ptr<PortParameterBridge> bridge;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<Window> window;
+    juce::AudioBuffer<float> noAudio { 2, 0 };
+    juce::MidiBuffer noMidi;
 };

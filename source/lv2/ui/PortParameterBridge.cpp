@@ -3,6 +3,8 @@
 #include "lv2/PortLayout.h"
 #include "processor/ParameterValues.h"
 
+#include <cmath>
+
 PortParameterBridge::PortParameterBridge (GLOAudioProcessor& p, Host h)
     : processor (p),
       host (h)
