@@ -165,8 +165,33 @@ def cmd_lv2info(a):
     if enabled["designation"] != "http://lv2plug.in/ns/lv2core#enabled" or "toggled" not in enabled["properties"] \
             or enabled["default"] != 1.0 or enabled["kinds"] != {"input", "control"}:
         failures.append(f"port 20: expected the lv2:enabled toggle, default 1, got {enabled}")
+    failures += check_dsp_binary(Path(a.lv2))
     report(failures, "lv2info: 2+2 audio ports, sixteen control ports with their symbols, ranges, defaults, "
-                     "units and scale points, the enabled port, no required feature beyond urid:map")
+                     "units and scale points, the enabled port, no required feature beyond urid:map; "
+                     "a plug-in binary free of JUCE")
+
+
+# What the plug-in binary (not its window's) may need and show: the C and C++
+# runtimes, and the LV2 entry point alone.
+DSP_BINARY = "lamentine.so"
+DSP_LIBRARIES = {"libstdc++.so.6", "libm.so.6", "libgcc_s.so.1", "libc.so.6"}
+
+
+def check_dsp_binary(bundle):
+    binary = bundle / DSP_BINARY
+    needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run(["readelf", "-d", str(binary)]).stdout))
+    exported = set(re.findall(r"^\S+ [TDBRVW] (\S+)$", run(["nm", "-D", "--defined-only", str(binary)]).stdout, re.M))
+    juce = [l for l in run(["nm", "-C", str(binary)]).stdout.splitlines() if "juce::" in l]
+    print(f"{DSP_BINARY}: needs {', '.join(sorted(needed))}; exports {', '.join(sorted(exported))}; "
+          f"{len(juce)} JUCE symbols")
+    failures = []
+    if needed - DSP_LIBRARIES:
+        failures.append(f"{DSP_BINARY} needs {sorted(needed - DSP_LIBRARIES)} beyond the C and C++ runtimes")
+    if exported != {"lv2_descriptor"}:
+        failures.append(f"{DSP_BINARY} exports {sorted(exported)}, expected lv2_descriptor alone")
+    if juce:
+        failures.append(f"{DSP_BINARY} holds JUCE code, e.g. {juce[0]}")
+    return failures
 
 
 # lv2apply: the sound through lilv's simplest host, against the renderer ---------------
