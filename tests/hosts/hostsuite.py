@@ -20,16 +20,20 @@ per export, each time reopening the session, and leaves everything in DIR;
 the other ardour-* cases only read DIR, so they share those runs.
 """
 import argparse
+import base64
 import filecmp
 import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 from pathlib import Path
+
+import numpy as np
 
 # nothing is written into the source tree
 sys.dont_write_bytecode = True
@@ -53,7 +57,9 @@ def report(failures, what):
         print(f"FAILED: {what}")
         for f in failures:
             print("  - " + f)
-        raise Failed(what)
+        e = Failed(what)
+        e.reported = True
+        raise e
     print(f"OK: {what}")
 
 
@@ -85,6 +91,37 @@ def cmd_lv2ls(a):
     report(failures, "lv2ls lists Lamentine under its https:// URI")
 
 
+def check_control_port(port, p):
+    """One parameter's control port against the parameter: symbol, name,
+    range, default, unit and scale points. Returns failures."""
+    failures = []
+    where = f"port {port['index']} ({port['symbol']})"
+    if port["symbol"] != p.symbol:
+        failures.append(f"{where}: expected symbol {p.symbol}")
+    if port["kinds"] != {"input", "control"}:
+        failures.append(f"{where}: expected an input control port, got {sorted(port['kinds'])}")
+    if port["name"] != p.name:
+        failures.append(f"{where}: name: expected '{p.name}', got '{port['name']}'")
+    for field, expected in (("minimum", p.minimum), ("maximum", p.maximum), ("default", p.default)):
+        got = port[field]
+        # exactly the plug-in's float: a default off by an ulp would be a change the plug-in plays
+        if got is None or float(np.float32(got)) != float(np.float32(expected)):
+            failures.append(f"{where}: {field}: expected {expected}, got {got}")
+    if port["unit"] != p.unit:
+        failures.append(f"{where}: unit: expected {p.unit}, got {port['unit']}")
+    if p.integer:
+        if "integer" not in port["properties"] or port["scale_points"] != {1.0: "1", 2.0: "2", 3.0: "3"}:
+            failures.append(f"{where}: expected an integer port with scale points 1, 2, 3, got "
+                            f"{sorted(port['properties'])} {port['scale_points']}")
+    elif p.shape:
+        if port["scale_points"] != lamentine.SHAPE_NAMES or "enumeration" in port["properties"]:
+            failures.append(f"{where}: expected a continuous port with the scale points {lamentine.SHAPE_NAMES}, "
+                            f"got {sorted(port['properties'])} {port['scale_points']}")
+    elif port["scale_points"] or port["properties"]:
+        failures.append(f"{where}: expected no scale points or properties, got {port['scale_points']}")
+    return failures
+
+
 def cmd_lv2info(a):
     from hostlib import lilvq
     env = lv2_env(a.lv2)
@@ -92,47 +129,136 @@ def cmd_lv2info(a):
     r = run(["lv2info", lamentine.LV2_URI], env=env)
     if r.returncode != 0:
         report([f"lv2info exited with {r.returncode}:\n{r.stdout}"], "lv2info")
-    # "Required Features: A\n                   B\n..." up to the next "Name:" field
+    # "Required Features: A\n                   B\n..." up to the next field
     m = re.search(r"Required Features:(.*?)\n\s*(?:Optional Features|Extension Data|Presets|Port 0)", r.stdout, re.S)
     required = set(m.group(1).split()) if m else set()
     print("lv2info required features:", ", ".join(sorted(required)) or "none")
-    extra = required - lamentine.LV2_ALLOWED_REQUIRED_FEATURES
-    for f in sorted(extra):
+    for f in sorted(required - lamentine.LV2_ALLOWED_REQUIRED_FEATURES):
         failures.append(f"required feature {f}: expected none beyond "
                         f"{', '.join(sorted(lamentine.LV2_ALLOWED_REQUIRED_FEATURES))}")
     name = re.search(r"Name:\s+(.*)", r.stdout)
     if not name or name.group(1).strip() != lamentine.NAME:
         failures.append(f"name: expected {lamentine.NAME}, got {name.group(1).strip() if name else 'none'}")
+    symbols = re.findall(r"Symbol:\s+(\S+)", r.stdout)
+    expected_symbols = [s for s, _ in lamentine.LV2_AUDIO_PORTS] + [p.symbol for p in lamentine.PARAMETERS] + \
+        [lamentine.LV2_ENABLED_SYMBOL]
+    if symbols != expected_symbols:
+        failures.append(f"lv2info's port symbols: expected {expected_symbols}, got {symbols}")
 
-    # lv2info prints ports only; with -p it writes the plug-in's description,
-    # which names the patch properties it reads and writes
+    # ranges, defaults, units and scale points as lilv (what lv2info and the hosts use) reads them
+    ports = lilvq.Lilv(Path(a.lv2).resolve().parent).ports(lamentine.LV2_URI)
+    print(f"{'port':<4} {'symbol':<13} {'minimum':>8} {'maximum':>8} {'default':>8}  unit / scale points")
+    for port in ports:
+        print(f"{port['index']:<4} {port['symbol']:<13} {port['minimum'] if port['minimum'] is not None else '':>8} "
+              f"{port['maximum'] if port['maximum'] is not None else '':>8} "
+              f"{port['default'] if port['default'] is not None else '':>8}  "
+              f"{(port['unit'] or '').replace(lamentine.UNITS, 'units:')} {port['scale_points'] or ''}")
+    if len(ports) != 4 + 16 + 1:
+        report(failures + [f"expected 21 ports (2+2 audio, 16 controls, enabled), got {len(ports)}"], "lv2info")
+    for port, (symbol, direction) in zip(ports[:4], lamentine.LV2_AUDIO_PORTS):
+        if port["symbol"] != symbol or port["kinds"] != {direction, "audio"}:
+            failures.append(f"port {port['index']}: expected audio {direction} {symbol}, got "
+                            f"{sorted(port['kinds'])} {port['symbol']}")
+    for port, p in zip(ports[4:20], lamentine.PARAMETERS):
+        failures += check_control_port(port, p)
+    enabled = ports[20]
+    if enabled["designation"] != "http://lv2plug.in/ns/lv2core#enabled" or "toggled" not in enabled["properties"] \
+            or enabled["default"] != 1.0 or enabled["kinds"] != {"input", "control"}:
+        failures.append(f"port 20: expected the lv2:enabled toggle, default 1, got {enabled}")
+    failures += check_dsp_binary(Path(a.lv2))
+    report(failures, "lv2info: 2+2 audio ports, sixteen control ports with their symbols, ranges, defaults, "
+                     "units and scale points, the enabled port, no required feature beyond urid:map; "
+                     "a plug-in binary free of JUCE")
+
+
+# What the plug-in binary (not its window's) may need and show: the C and C++
+# runtimes, and the LV2 entry point alone.
+DSP_BINARY = "lamentine.so"
+DSP_LIBRARIES = {"libstdc++.so.6", "libm.so.6", "libgcc_s.so.1", "libc.so.6"}
+
+
+def check_dsp_binary(bundle):
+    binary = bundle / DSP_BINARY
+    needed = set(re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run(["readelf", "-d", str(binary)]).stdout))
+    exported = set(re.findall(r"^\S+ [TDBRVW] (\S+)$", run(["nm", "-D", "--defined-only", str(binary)]).stdout, re.M))
+    juce = [l for l in run(["nm", "-C", str(binary)]).stdout.splitlines() if "juce::" in l]
+    print(f"{DSP_BINARY}: needs {', '.join(sorted(needed))}; exports {', '.join(sorted(exported))}; "
+          f"{len(juce)} JUCE symbols")
+    failures = []
+    if needed - DSP_LIBRARIES:
+        failures.append(f"{DSP_BINARY} needs {sorted(needed - DSP_LIBRARIES)} beyond the C and C++ runtimes")
+    if exported != {"lv2_descriptor"}:
+        failures.append(f"{DSP_BINARY} exports {sorted(exported)}, expected lv2_descriptor alone")
+    if juce:
+        failures.append(f"{DSP_BINARY} holds JUCE code, e.g. {juce[0]}")
+    return failures
+
+
+# lv2apply: the sound through lilv's simplest host, against the renderer ---------------
+
+# Each row: the lv2apply controls (symbol: value); the renderer gets the same
+# values by parameter name. Values off the 0.01 grid and out of range show
+# that the LV2 snaps and clamps as the renderer's parameters do.
+LV2APPLY_ROWS = [
+    {},
+    {"mind": 100, "voice_count": 3, "voice2_shape": 1.5},
+    {"dry": -7.777, "wet": 0.004, "mind": 33.333, "voice1_rate": 0.257, "voice1_depth": 61.119,
+     "voice1_phase": 400, "voice_count": 2.4},
+    {"dry": -18, "wet": 2.5, "mind": 62.5, "voice_count": 3, "voice1_shape": 2.999, "voice2_shape": 0.33333,
+     "voice3_shape": 3, "voice2_rate": 0.99, "voice3_rate": 0.0, "voice3_depth": 100, "voice2_phase": 359.95},
+]
+
+
+def cmd_lv2apply(a):
+    env = lv2_env(a.lv2)
+    failures = []
     with tempfile.TemporaryDirectory() as tmp:
-        ttl = Path(tmp) / "description.ttl"
-        run(["lv2info", "-p", str(ttl), lamentine.LV2_URI], env=env)
-        text = ttl.read_text() if ttl.exists() else ""
-    for pred in ("writable", "readable"):
-        m = re.search(rf"patch#{pred}>(.*?)\s[;.]\s*\n", text, re.S)
-        found = re.findall(r"<([^>]+)>", m.group(1)) if m else []
-        if len(found) != 16:
-            failures.append(f"lv2info -p: expected 16 patch:{pred} parameters, got {len(found)}")
+        tmp = Path(tmp)
+        src = tmp / "in.wav"
+        # one second of two tones and a burst, as 32-bit float: lv2apply
+        # writes what it reads, so the output keeps every bit
+        x = np.concatenate([signals.tones(0.6), signals.noise(0.4) * np.float32(0.3)], axis=1)
+        wavio.write(src, x, RATE)
+        for i, row in enumerate(LV2APPLY_ROWS):
+            out, ref = tmp / f"lv2-{i}.wav", tmp / f"render-{i}.wav"
+            controls = [arg for sym, v in row.items() for arg in ("-c", sym, repr(float(v)))]
+            r = run(["lv2apply", "-i", str(src), "-o", str(out)] + controls + [lamentine.LV2_URI], env=env,
+                    timeout=120)
+            if r.returncode != 0:
+                failures.append(f"row {i}: lv2apply exited with {r.returncode}:\n{r.stdout}")
+                continue
+            # lv2apply runs the plug-in one frame at a time: the renderer does the same
+            sets = [arg for sym, v in row.items() for arg in ("--set", f"{lamentine.BY_SYMBOL[sym].name}={float(v)!r}")]
+            r = run([a.renderer, "--block", "1", "--tail", "0"] + sets + [str(src), str(ref)], timeout=120)
+            if r.returncode != 0:
+                failures.append(f"row {i}: lamentine-render failed:\n{r.stdout}")
+                continue
+            _, y = wavio.read(out)
+            _, want = wavio.read(ref)
+            settings = ", ".join(f"{k} {v}" for k, v in row.items()) or "defaults"
+            diff = first_difference(y, want, 0.0) if y.shape == want.shape else None
+            if y.shape != want.shape:
+                failures.append(f"row {i} ({settings}): lv2apply wrote {y.shape}, the renderer {want.shape}")
+            elif diff:
+                failures.append(f"row {i} ({settings}): lv2apply != renderer at sample {diff['sample']} channel "
+                                f"{diff['channel']}: renderer {diff['expected']!r}, LV2 {diff['got']!r} "
+                                f"({diff['count']} values differ, by up to {diff['max_difference']:.3g})")
+            else:
+                print(f"row {i}: {settings}: equal bit for bit ({y.shape[1]} frames, peak "
+                      f"{float(np.abs(y).max()):.3f})")
+    report(failures, "lv2apply's output equals lamentine-render's with the same settings, bit for bit "
+                     "(both one frame per block)")
 
-    # their labels, ranges and defaults, as lilv (what lv2info and Ardour use) reads them
-    lv = lilvq.Lilv(Path(a.lv2).resolve().parent)
-    params = {p["label"]: p for p in lv.parameters(lamentine.LV2_URI)}
-    print(f"{'parameter':<15} {'minimum':>9} {'maximum':>9} {'default':>9}  range")
-    for p in lamentine.PARAMETERS:
-        got = params.get(p.name)
-        if got is None:
-            failures.append(f"parameter '{p.name}': missing (lilv found {sorted(params)})")
-            continue
-        print(f"{p.name:<15} {got['minimum']:>9.6g} {got['maximum']:>9.6g} {got['default']:>9.6g}  {got['range']}")
-        for field, expected in (("minimum", p.minimum), ("maximum", p.maximum), ("default", p.default)):
-            if got[field] is None or not lamentine.same_value(got[field], expected, p):
-                failures.append(f"parameter '{p.name}' {field}: expected {expected}, got {got[field]}")
-    for label in sorted(set(params) - set(lamentine.NAMES)):
-        failures.append(f"unexpected parameter '{label}'")
-    report(failures, "lv2info: sixteen parameters with their ranges and defaults, "
-                     "no required feature beyond urid:map, options, boundedBlockLength")
+
+def cmd_lv2bench(a):
+    r = run(["lv2bench", "-b", "512", "-n", "48000", lamentine.LV2_URI], env=lv2_env(a.lv2), timeout=120)
+    print(r.stdout.strip())
+    failures = []
+    if r.returncode != 0 or "skipping" in r.stdout.lower():
+        failures.append(f"lv2bench exited with {r.returncode} or skipped the plug-in:\n{r.stdout}")
+    elif not re.search(rf"^\s*[0-9.]+\s+{re.escape(lamentine.LV2_URI)}\s*$", r.stdout, re.M):
+        failures.append(f"no timing line for {lamentine.LV2_URI} in lv2bench's output")
+    report(failures, "lv2bench runs the LV2 (one second at 48 kHz in blocks of 512, every port at its default)")
 
 
 def parse_validate(text, bundle):
@@ -192,7 +318,160 @@ def cmd_lv2_validate(a):
             failures.append(f"new error (not in {Path(a.baseline).name}): {e}")
     for e in remaining:
         print(f"note: baseline entry no longer reported (it can go): {e}")
-    report(failures, "lv2_validate reports no error beyond the baseline of JUCE's generator")
+    report(failures, "lv2_validate reports no error beyond the baseline")
+
+
+# jalv: a JACK host, console and GTK ----------------------------------------------------
+
+def cmd_jalv(a):
+    from hostlib import jack
+    work = Path(a.work)
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    failures = []
+    with jack.DummyJack(work / "jackd.log") as server:
+        env = server.env(lv2_env(a.lv2))
+        env["HOME"] = str(work)
+        proc = subprocess.Popen(["jalv", "-n", "lamentine-test", lamentine.LV2_URI], env=env, text=True,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        # jalv takes commands on its standard input, one a line, and leaves at its end
+        for command in ("set mind 50", "set voice_count 3", "controls"):
+            time.sleep(0.5)
+            proc.stdin.write(command + "\n")
+            proc.stdin.flush()
+        time.sleep(0.5)
+        try:
+            out, _ = proc.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            out, _ = proc.communicate()
+            failures.append("jalv did not leave when its input ended")
+    print(out)
+    (work / "jalv.log").write_text(out)
+    # the last value printed for each control: the closing "controls" listing
+    after = dict(re.findall(r"^(?:> )*(\w+) = (-?[0-9.]+)$", out, re.M))
+    if proc.returncode != 0:
+        failures.append(f"jalv exited with {proc.returncode}")
+    for line in out.splitlines():
+        if re.search(r"error|warning|no control|unknown|fail", line, re.I):
+            failures.append(f"jalv printed: {line}")
+    expected = {p.symbol: p.default for p in lamentine.PARAMETERS}
+    expected.update(mind=50.0, voice_count=3.0)
+    for symbol, value in expected.items():
+        got = after.get(symbol)
+        if got is None or abs(float(got) - value) > 1e-5:
+            failures.append(f"after 'set mind 50' and 'set voice_count 3', jalv's controls list {symbol} = {got}, "
+                            f"expected {value}")
+    report(failures, "jalv (console, dummy JACK server) loads the LV2, lists its sixteen controls and sets them "
+                     "by symbol without an error")
+
+
+EDITOR_SIZE = (729, 751)
+MIND_KNOB_CENTRE = (306, 102)      # resources/layout.json: "Mind Knob" at 270, 66, 72 x 72
+EMPTY_SPOT = (40, 600)             # background, away from every widget
+
+
+def jalv_gtk_save(top, folder):
+    """jalv.gtk3's File > Save: its state, with every control port's value."""
+    from hostlib import xwindow
+    x, y, _, _ = xwindow.geometry(top)
+    xwindow.click(x + 18, y + 12)       # "File"
+    time.sleep(0.8)
+    xwindow.click(x + 45, y + 36)       # "Save"
+    dialog = xwindow.find_window("^Save State$", timeout=15)
+    if dialog is None:
+        xwindow.screenshot(Path(folder).parent / "no-save-dialog.png")
+        raise Failed(f"jalv's Save State dialog did not open (see {Path(folder).parent / 'no-save-dialog.png'})")
+    xwindow.run("xdotool", "windowfocus", "--sync", dialog)
+    time.sleep(0.8)
+    # a "/" first opens the dialog's location field, which takes the rest
+    xwindow.type_text(str(folder))
+    time.sleep(0.8)
+    xwindow.screenshot(Path(folder).parent / f"{Path(folder).name}-dialog.png")
+    xwindow.keys("Return")
+    state = Path(folder) / "state.ttl"
+    deadline = time.monotonic() + 15
+    while not state.exists() and time.monotonic() < deadline:
+        time.sleep(0.3)
+    if not state.exists():
+        raise Failed(f"jalv saved no state into {folder}")
+    time.sleep(0.5)
+    values = re.findall(r'lv2:symbol "(\w+)" ;\s*pset:value (-?[0-9.eE+-]+)', state.read_text())
+    return {k: float(v) for k, v in values}
+
+
+def cmd_jalv_ui(a):
+    """Lamentine's window in jalv.gtk3 under Xvfb (the test runs inside
+    xvfb-run): host values reach the knobs, a knob drag and the menu's reset
+    reach the host's ports."""
+    from hostlib import jack, xwindow
+    work = Path(a.work)
+    if work.exists():
+        shutil.rmtree(work)
+    (work / "home").mkdir(parents=True)
+    failures = []
+    with jack.DummyJack(work / "jackd.log") as server:
+        env = server.env(lv2_env(a.lv2))
+        # GTK's settings in memory: no D-Bus session to keep them in
+        env.update(HOME=str(work / "home"), GSETTINGS_BACKEND="memory")
+        log = open(work / "jalv.log", "w")
+        # the host starts the plug-in at Mind 80 and two voices; the window must show them
+        proc = subprocess.Popen(["jalv.gtk3", "-c", "mind=80", "-c", "voice_count=2", lamentine.LV2_URI],
+                                env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                start_new_session=True)
+        try:
+            top = xwindow.find_window("^Lamentine$", timeout=30)
+            editor = top and xwindow.child_of_size(top, *EDITOR_SIZE)
+            if editor is None:
+                raise Failed(f"no {EDITOR_SIZE[0]} x {EDITOR_SIZE[1]} window of Lamentine's in jalv.gtk3 "
+                             f"(top-level window: {top}); see {work / 'jalv.log'}")
+            time.sleep(1.5)
+            ex, ey, _, _ = xwindow.geometry(editor)
+            xwindow.screenshot(work / "opened.png")
+
+            # Mind dragged down from where the host set it
+            xwindow.drag(ex + MIND_KNOB_CENTRE[0], ey + MIND_KNOB_CENTRE[1], 0, 60)
+            time.sleep(1.0)
+            xwindow.screenshot(work / "dragged.png")
+            dragged = jalv_gtk_save(top, work / "after-drag")
+            mind = dragged.get("mind")
+            print(f"after dragging Mind down: jalv saved mind = {mind}, voice_count = {dragged.get('voice_count')}")
+            if mind is None or not 0.0 < mind < 80.0:
+                failures.append(f"after a downward drag of the Mind knob from the host's 80, jalv's port holds "
+                                f"{mind}: expected a value between 0 and 80")
+            if dragged.get("voice_count") != 2.0:
+                failures.append(f"voice_count: the host's 2 should be untouched, jalv holds {dragged.get('voice_count')}")
+
+            # the menu's "Reset All to Default", its first item, served by the window
+            xwindow.click(ex + EMPTY_SPOT[0], ey + EMPTY_SPOT[1], button=3)
+            time.sleep(1.0)
+            xwindow.screenshot(work / "menu.png")
+            xwindow.keys("Down")
+            xwindow.keys("Return")
+            time.sleep(1.5)
+            reset = jalv_gtk_save(top, work / "after-reset")
+            for p in lamentine.PARAMETERS:
+                got = reset.get(p.symbol)
+                if got is None or not lamentine.same_value(got, p.default, p):
+                    failures.append(f"after the menu's reset, jalv's port {p.symbol} holds {got}, "
+                                    f"expected its default {p.default}")
+            print(f"after the menu's reset: {sum(1 for p in lamentine.PARAMETERS if reset.get(p.symbol) is not None and lamentine.same_value(reset[p.symbol], p.default, p))} "
+                  f"of 16 ports at their defaults")
+        finally:
+            os.killpg(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+            log.close()
+    errors = [l for l in (work / "jalv.log").read_text().splitlines() if re.search(r"error|assert", l, re.I)]
+    failures += [f"jalv.gtk3 printed: {l}" for l in errors]
+    print(f"screenshots: {work / 'opened.png'}, {work / 'dragged.png'}, {work / 'menu.png'}")
+    report(failures, "Lamentine's window in jalv.gtk3 shows the host's values, and a knob drag and the menu's "
+                     "reset reach the host's ports")
 
 
 # Ardour ------------------------------------------------------------------------------------
@@ -334,8 +613,9 @@ def check_listing(fmt, params):
     for l in params:
         print(f"{l[2]:>2} {l[3]:<15} {float(l[4]):>9.4g} {float(l[5]):>9.4g} {float(l[6]):>10.6g}")
     listed = names
-    if fmt == "vst3" and names[16:] == ["Bypass"]:
-        # JUCE's VST3 wrapper adds a host bypass parameter after the plug-in's own
+    if names[16:] == [{"vst3": "Bypass", "lv2": "Enabled"}[fmt]]:
+        # the host's bypass after the plug-in's own: JUCE's VST3 wrapper adds
+        # one, the LV2 has its lv2:enabled port
         listed = names[:16]
     for i in range(max(len(listed), 16)):
         want = lamentine.NAMES[i] if i < 16 else "(none)"
@@ -436,29 +716,9 @@ def render_reference(renderer, x, state, idle, block, folder, name):
     return y[:, idle:idle + x.shape[1]]
 
 
-# Silent periods the plug-in has processed before its track's first cycle.
-# JUCE's LV2 wrapper prepares the processor when it is instantiated and
-# ignores LV2 activate/deactivate; Ardour then runs an LV2 plug-in that has a
-# latency port for one period of silence each time it measures the latency,
-# twice while it loads this session, the first time before it restores the
-# saved state (so with the default values). JUCE's VST3 wrapper prepares
-# again on setActive(true), after the state is restored and before any
-# processing.
-PRE_RUN_BLOCKS = {"vst3": 0, "lv2": 2}
-RATES = [f"Voice {v} Rate" for v in (1, 2, 3)]
-LEVEL_AGAINST_RENDERER_DB = 0.2
-
-
-def lfo_history_differs(fmt, settings):
-    """Whether the LV2's periods at the default values left a trace that the
-    renderer cannot reproduce: a voice's LFO phase is the sum of its rate over
-    time, so periods run at a default rate other than the row's put that LFO
-    ahead or behind for good. (Every other setting glides to its value and
-    leaves nothing behind after the second of silence before the export.)"""
-    heard = RATES[:int(round(settings["Voice Count"]))]   # a silent voice's phase is never heard
-    return fmt == "lv2" and any(settings[r] != lamentine.BY_NAME[r].default for r in heard)
-
-
+# Both formats are prepared again (VST3 setActive, LV2 activate) after the
+# session's state is restored and before they process anything, so the
+# silence Ardour ran them on is all the history they have.
 def compare_with_renderer(s, row, renderer, work):
     """Ardour's export against the renderer's output for the same input,
     state and history. Ardour does not prepare the plug-in again before an
@@ -474,26 +734,15 @@ def compare_with_renderer(s, row, renderer, work):
     y = exported(s, row.name)
     x, _ = row_input(s, row.name)
     block = s["block"]
-    states = ardour.saved_plugin_states(s["session_dir"], "hosts", lamentine.NAME)
+    states = ardour.saved_plugin_states(s["session_dir"], s.get("snapshot", "hosts"), lamentine.NAME)
     if row.name not in states:
         return [f"{row.name}: no saved {lamentine.NAME} state in the session"]
     folder = work / "renderer"
     folder.mkdir(parents=True, exist_ok=True)
     state = folder / f"{row.name}.state"
     state.write_bytes(states[row.name][0])
-    idle = info["idle"] + PRE_RUN_BLOCKS[s["format"]] * block
+    idle = info["idle"]
     ref = render_reference(renderer, x, state, idle, block, folder, row.name)
-    if lfo_history_differs(s["format"], row.settings):
-        # sample by sample is out of reach (see lfo_history_differs); the
-        # level of each channel must still be the renderer's
-        got = [measure.rms(y[c]) for c in range(y.shape[0])]
-        want = [measure.rms(ref[c]) for c in range(ref.shape[0])]
-        diffs = [float(measure.db(g / w)) for g, w in zip(got, want)]
-        print(f"{row.name:<20} level within {max(abs(d) for d in diffs):.3f} dB of the renderer's "
-              f"(Voice Rates not at their defaults: not comparable sample by sample in the LV2)")
-        return [f"{row.name}: channel {c} level: expected the renderer's {measure.db(want[c]):.2f} dBFS "
-                f"+- {LEVEL_AGAINST_RENDERER_DB} dB, got {measure.db(got[c]):.2f} dBFS"
-                for c, d in enumerate(diffs) if abs(d) > LEVEL_AGAINST_RENDERER_DB]
     diff = first_difference(y, ref, cases.RENDERER_ABSOLUTE)
     if diff is None:
         print(f"{row.name:<20} equals the renderer's output (largest difference "
@@ -525,8 +774,7 @@ def cmd_ardour_renderer(a):
         if row.plays_plugin:
             failures += compare_with_renderer(s, row, a.renderer, work)
     report(failures, f"every export through the {a.format.upper()} equals lamentine-render's output "
-                     f"sample by sample (within {cases.RENDERER_ABSOLUTE})"
-                     + (", or its level where the LV2's LFO history differs" if a.format == "lv2" else ""))
+                     f"sample by sample (within {cases.RENDERER_ABSOLUTE})")
 
 
 def cmd_ardour_reopen(a):
@@ -543,17 +791,14 @@ def cmd_ardour_reopen(a):
         print(f"{'parameter':<15} {'expected':>9} {'plug-in':>9}  Ardour's control after reopening")
         for name, want in row.settings.items():
             p = lamentine.BY_NAME[name]
-            shown = "-"
-            if a.format == "vst3":
-                # Ardour's own controls hold the normalised values it restored
-                got = params.get(name)
-                shown = f"{got:.6f}" if got is not None else "missing"
-                if got is None or abs(got - p.normalise(want)) > 1e-5:
-                    failures.append(f"track {row.name}: parameter '{name}': Ardour's control after reopening "
-                                    f"is {shown}, expected normalised {p.normalise(want):.6f}")
+            # Ardour's own controls hold what it restored: VST3 normalised, LV2 plain port values
+            expected = p.normalise(want) if a.format == "vst3" else want
+            got = params.get(name)
+            shown = f"{got:.6f}" if got is not None else "missing"
+            if got is None or abs(got - expected) > 1e-5 * max(1.0, abs(expected)):
+                failures.append(f"track {row.name}: parameter '{name}': Ardour's control after reopening "
+                                f"is {shown}, expected {expected:.6f}")
             print(f"{name:<15} {want:>9g} {values.get(name, float('nan')):>9g}  {shown}")
-        if a.format == "lv2":
-            print("(Ardour keeps no value of its own for an LV2 patch property: the plug-in's state is the record)")
         failures += compare_with_renderer(s, row, a.renderer, work)
     # the other instances came back too
     for row in cases.CREATE_ROWS:
@@ -562,6 +807,131 @@ def cmd_ardour_reopen(a):
                          compare_state(states[row.name][1], row.settings, "after reopening, the plug-in saved")]
     report(failures, f"the {a.format.upper()}'s non-default values come back when the session is reopened "
                      "(in its saved state, in Ardour's controls and in what it plays)")
+
+
+# Audacity: Debian's 3.2.4, scripted through mod-script-pipe --------------------------------
+
+AUDACITY_SETTINGS = {"Dry": -7.777, "Mind": 33.333, "Voice Count": 3, "Voice 1 Rate": 0.257, "Voice 2 Shape": 1.5,
+                     "Voice 3 Depth": 61.119}
+
+
+def audacity_apply(work, lv2, src, dst, run_name):
+    """One Audacity run: import src, apply Lamentine to all of it with its
+    current settings, export dst as 32-bit float WAV."""
+    from hostlib import audacity
+    with audacity.Audacity(work, str(Path(lv2).resolve().parent)) as aud:
+        aud.command(f'Import2: Filename="{src}"')
+        aud.command("SelectAll:")
+        aud.command("Lamentine:")
+        aud.command(f'Export2: Filename="{dst}" NumChannels=2')
+    print(f"{run_name}: Audacity applied Lamentine and exported {dst.name}")
+
+
+def audacity_effect_section(text, name):
+    """The key=value lines of the Lamentine section `name` of an Audacity
+    settings file (its sections are named after the plug-in ID, in base64)."""
+    ident = base64.b64encode(b"Effect_LV2_Gloamery_Lamentine").decode().replace("=", "\\=")
+    m = re.search(r"^\[pluginsettings/base64\\:" + re.escape(ident) + "/private/" + name + r"\]\n((?:[^\[].*\n)*)",
+                  text, re.M)
+    return m.group(1) if m else ""
+
+
+def cmd_audacity(a):
+    work = Path(a.work)
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    src = work / "in.wav"
+    wavio.write(src, np.concatenate([signals.tones(0.6), signals.noise(0.4) * np.float32(0.3)], axis=1), RATE)
+    failures = []
+
+    # 1. A first start finds the plug-in; Audacity records its controls and
+    #    applies it at its defaults.
+    audacity_apply(work, a.lv2, src, work / "defaults.wav", "first run")
+    config = work / "home" / ".config" / "audacity"
+    registry = (config / "pluginregistry.cfg").read_text()
+    entry = re.search(r"Path=" + re.escape(lamentine.LV2_URI) + r"\n((?:[^\[].*\n)*)", registry)
+    flags = dict(re.findall(r"^(\w+)=(.*)$", entry.group(1), re.M)) if entry else {}
+    print(f"plug-in registry: Lamentine Valid={flags.get('Valid')} Enabled={flags.get('Enabled')} "
+          f"EffectType={flags.get('EffectType')}")
+    if flags.get("Valid") != "1" or flags.get("Enabled") != "1":
+        failures.append(f"Audacity's plug-in registry does not list Lamentine as valid and enabled: {flags}")
+    settings_file = config / "pluginsettings.cfg"
+    defaults = dict(re.findall(r'(\w+)="([^"]*)"', audacity_effect_section(settings_file.read_text(), "FactoryDefaults")))
+    print(f"Audacity's controls for Lamentine: {', '.join(f'{k} {v}' for k, v in defaults.items())}")
+    for p in lamentine.PARAMETERS:
+        got = defaults.get(p.name.replace(" ", "_"))
+        if got is None or not lamentine.same_value(float(got), p.default, p):
+            failures.append(f"Audacity's control '{p.name}': expected default {p.default}, got {got}")
+    if set(defaults) - {p.name.replace(" ", "_") for p in lamentine.PARAMETERS} != {"Enabled"}:
+        failures.append(f"Audacity lists controls beyond the sixteen and Enabled: {sorted(defaults)}")
+
+    # 2. The chosen settings, as Audacity keeps an effect's last settings
+    #    (Audacity 3.2.4 ignores LV2 settings given with a scripted command).
+    chosen = dict(lamentine.defaults(), **AUDACITY_SETTINGS)
+    line = "Parameters=" + " ".join(
+        [f'{k}="{v}"' for k, v in sorted({**{n.replace(" ", "_"): repr(float(v)) for n, v in chosen.items()},
+                                          "Enabled": "1"}.items())])
+    text = settings_file.read_text()
+    current = audacity_effect_section(text, "CurrentSettings")
+    settings_file.write_text(text.replace(current, re.sub(r"^Parameters=.*$", line, current, flags=re.M)))
+    audacity_apply(work, a.lv2, src, work / "chosen.wav", "second run")
+
+    for name, settings in (("defaults", {}), ("chosen", AUDACITY_SETTINGS)):
+        ref = work / f"render-{name}.wav"
+        sets = [arg for n, v in settings.items() for arg in ("--set", f"{n}={float(v)!r}")]
+        r = run([a.renderer, "--tail", "0"] + sets + [str(src), str(ref)], timeout=120)
+        if r.returncode != 0:
+            failures.append(f"lamentine-render failed:\n{r.stdout}")
+            continue
+        _, y = wavio.read(work / f"{name}.wav")
+        _, want = wavio.read(ref)
+        diff = first_difference(y, want, 0.0) if y.shape == want.shape else {"sample": "-", "channel": "-",
+                                                                            "expected": want.shape, "got": y.shape,
+                                                                            "count": "all", "max_difference": 0}
+        if diff:
+            failures.append(f"{name}: Audacity's export != renderer at sample {diff['sample']} channel "
+                            f"{diff['channel']}: renderer {diff['expected']!r}, Audacity {diff['got']!r}")
+        else:
+            print(f"{name}: Audacity's export equals the renderer's output bit for bit "
+                  f"({', '.join(f'{k} {v}' for k, v in settings.items()) or 'defaults'})")
+    report(failures, "Audacity lists Lamentine as a valid effect with its sixteen controls, and its exports "
+                     "equal the renderer's output")
+
+
+# A session saved with the JUCE-built LV2 ----------------------------------------------------
+
+def cmd_ardour_old_session(a):
+    """The fixture session (fixtures/juce-lv2-session: every parameter away
+    from its default, kept only in the JUCE-built LV2's own state) opened with
+    this LV2: it plays those values, saves them again, and they are still
+    there when that new save is opened and saved once more."""
+    work = Path(a.work)
+    bundle = Path(a.bundle).resolve()
+    ws = ardour.Workspace(work, lv2_bundle=bundle)
+    ws.prepare()
+    shutil.copytree(Path(a.fixture), work / "session")
+    (work / "exports").mkdir()
+    row = cases.Row("juce-lv2", "Lamentine", cases.sig_burst(1.0, 2.5), cases.FINAL, cases.check_level_only)
+    common = {"format": "lv2", "plugin_id": lamentine.LV2_URI, "plugin_name": lamentine.NAME,
+              "block": BLOCK, "rate": RATE, "session_dir": str(work / "session")}
+    lines = run_with_retry(ws, dict(common, session_name="juce-lv2", mode="export", snapshot="migrated",
+                                    export=row_export_plan(row, work)), "export-old-session")
+    run_with_retry(ws, dict(common, session_name="migrated", mode="resave", snapshot="resaved"), "resave")
+    failures = []
+    for snapshot in ("migrated", "resaved"):
+        states = ardour.saved_plugin_states(work / "session", snapshot, lamentine.NAME)
+        _, values, ports = states.get(row.name, (None, {}, {}))
+        failures += [f"{snapshot}: {f}" for f in compare_state(values, row.settings, "the plug-in holds")]
+        from_state = [n for n in values if n not in ports or not lamentine.same_value(ports[n], values[n],
+                                                                                        lamentine.BY_NAME[n])]
+        print(f"{snapshot}: {len(values)} values, {len(from_state)} of them kept in the plug-in's own state "
+              f"(Ardour's ports hold its defaults there)")
+    summary = {"format": "lv2", "block": BLOCK, "session_dir": str(work / "session"), "lines": {row.name: lines},
+               "snapshot": "migrated"}
+    failures += compare_with_renderer(summary, row, a.renderer, work)
+    report(failures, "a session saved with the JUCE-built LV2 opens with all sixteen values, plays them "
+                     "(against the renderer) and keeps them when saved again")
 
 
 # Installed bundles -------------------------------------------------------------------------
@@ -586,29 +956,46 @@ def cmd_installed(a):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="cmd", required=True)
-    for name in ("lv2ls", "lv2info", "lv2-validate"):
+    for name in ("lv2ls", "lv2info", "lv2-validate", "lv2apply", "lv2bench"):
         p = sub.add_parser(name)
         p.add_argument("--lv2", required=True)
         if name == "lv2-validate":
             p.add_argument("--baseline", required=True)
+        if name == "lv2apply":
+            p.add_argument("--renderer", required=True)
     for name in ("ardour-session", "ardour-params", "ardour-sound", "ardour-renderer", "ardour-reopen"):
         p = sub.add_parser(name)
         p.add_argument("--format", choices=("vst3", "lv2"), required=True)
         p.add_argument("--work", required=True)
         p.add_argument("--bundle")
         p.add_argument("--renderer")
+    p = sub.add_parser("ardour-old-session")
+    for arg in ("--bundle", "--fixture", "--work", "--renderer"):
+        p.add_argument(arg, required=True)
+    p = sub.add_parser("audacity")
+    for arg in ("--lv2", "--work", "--renderer"):
+        p.add_argument(arg, required=True)
+    p = sub.add_parser("jalv")
+    p.add_argument("--lv2", required=True)
+    p.add_argument("--work", required=True)
+    p = sub.add_parser("jalv-ui")
+    p.add_argument("--lv2", required=True)
+    p.add_argument("--work", required=True)
     p = sub.add_parser("installed")
     p.add_argument("--built", required=True)
     p.add_argument("--installed", required=True)
     a = ap.parse_args()
     handler = {"lv2ls": cmd_lv2ls, "lv2info": cmd_lv2info, "lv2-validate": cmd_lv2_validate,
+               "lv2apply": cmd_lv2apply, "lv2bench": cmd_lv2bench,
                "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
-               "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed}[a.cmd]
+               "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
+               "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
+               "audacity": cmd_audacity}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:
-        if not isinstance(e, Failed):
+        if not getattr(e, "reported", False):
             print(f"FAILED: {e}")
         return 1
     return 0

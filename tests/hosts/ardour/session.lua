@@ -12,6 +12,7 @@
 --             followed by the plug-in. Lists the plug-in's parameters as
 --             Ardour shows them, sets every track's parameters to its row's
 --             values through Ardour, and saves.
+--   "resave"  loads the saved session and saves it as plan.snapshot.
 --   "export"  loads the saved session (so every value comes back from the
 --             saved state), optionally saves it as a new snapshot and lists
 --             one track's parameters, then exports one track through the
@@ -45,9 +46,6 @@ local function fail (msg, transient)
 end
 
 local PLAYER = "Host Test Player"
--- ARDOUR::PluginPropertyAutomation, the automation type of a property
--- control; Ardour 7.3's Lua bindings name PluginAutomation (7) but not this one
-local PLUGIN_PROPERTY_AUTOMATION = 8
 local HEADER = 16          -- must match host_test_player.lua
 local MAXS = 48000 * 12
 
@@ -88,37 +86,22 @@ local function track (name)
 	return r
 end
 
--- Parameters: a VST3 parameter is a plug-in control port taking normalised
--- 0-1 values. A JUCE LV2 parameter is an LV2 patch property: Ardour makes a
--- property control for each (in plain units), and setting one sends the
--- plug-in a patch:Set message.
+-- Parameters are the plug-in's control input ports: a VST3's take
+-- normalised 0-1 values, an LV2's plain values in their own units. Each
+-- format adds a host bypass control last (VST3 "Bypass", LV2 "Enabled").
 
 local function parameter_controls (plugin)
-	local auto = plugin:to_automatable ()
 	local pl = plugin:to_insert ():plugin (0)
 	local list = {}
-	if plan.format == "vst3" then
-		local k = 0
-		for j = 0, pl:parameter_count () - 1 do
-			if pl:parameter_is_control (j) and pl:parameter_is_input (j) then
-				local pd = ARDOUR.ParameterDescriptor ()
-				local _, t = pl:get_parameter_descriptor (j, pd)
-				local d = t[2]
-				list[#list + 1] = { index = k, name = pl:parameter_label (j), lower = d.lower, upper = d.upper,
-				                    normal = d.normal, value = (ARDOUR.LuaAPI.get_processor_param (plugin, k, true)) }
-				k = k + 1
-			end
-		end
-	else
-		-- all_automatable_params is a set ordered by the URIDs Ardour mapped,
-		-- which is the order in which it met the properties
-		for p in auto:all_automatable_params ():iter () do
-			if p:type () == PLUGIN_PROPERTY_AUTOMATION then
-				local c = auto:automation_control (p, false)
-				local d = c:desc ()
-				list[#list + 1] = { index = #list, name = d.label, lower = d.lower, upper = d.upper,
-				                    normal = d.normal, value = c:get_value (), control = c }
-			end
+	local k = 0
+	for j = 0, pl:parameter_count () - 1 do
+		if pl:parameter_is_control (j) and pl:parameter_is_input (j) then
+			local pd = ARDOUR.ParameterDescriptor ()
+			local _, t = pl:get_parameter_descriptor (j, pd)
+			local d = t[2]
+			list[#list + 1] = { index = k, name = pl:parameter_label (j), lower = d.lower, upper = d.upper,
+			                    normal = d.normal, value = (ARDOUR.LuaAPI.get_processor_param (plugin, k, true)) }
+			k = k + 1
 		end
 	end
 	return list
@@ -136,13 +119,9 @@ local function set_parameters (plugin, track_name, settings)
 	for _, s in ipairs (settings) do
 		local c = by_name[s.name]
 		if not c then fail ("the plug-in has no parameter named '" .. s.name .. "'") end
-		if plan.format == "vst3" then
-			ARDOUR.LuaAPI.set_processor_param (plugin, c.index, s.normalised)
-			emit ("set", track_name, s.name, s.plain, (ARDOUR.LuaAPI.get_processor_param (plugin, c.index, true)))
-		else
-			c.control:set_value (s.plain, PBD.GroupControlDisposition.NoGroup)
-			emit ("set", track_name, s.name, s.plain, c.control:get_value ())
-		end
+		local value = plan.format == "vst3" and s.normalised or s.plain
+		ARDOUR.LuaAPI.set_processor_param (plugin, c.index, value)
+		emit ("set", track_name, s.name, s.plain, (ARDOUR.LuaAPI.get_processor_param (plugin, c.index, true)))
 	end
 end
 
@@ -177,6 +156,19 @@ if plan.mode == "create" then
 	ARDOUR.LuaAPI.usleep (500000)
 	Session:save_state ("", false, false, false, false, false)
 	emit ("saved", plan.session_name)
+	emit ("done")
+	out:close ()
+	io.stdout:flush ()
+	os.exit (0)
+end
+
+-- Resave -----------------------------------------------------------------------------
+-- Loads the session and saves it as a new snapshot, as a user who opens an old
+-- project and saves it does.
+
+if plan.mode == "resave" then
+	Session:save_state (plan.snapshot, false, false, false, false, false)
+	emit ("saved", plan.snapshot)
 	emit ("done")
 	out:close ()
 	io.stdout:flush ()

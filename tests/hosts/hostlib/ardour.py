@@ -14,6 +14,7 @@ What Ardour needs that the Debian package does not set up by itself:
   presets from its export folder.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -21,7 +22,7 @@ import time
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from . import jucestate
+from . import jucestate, lamentine
 
 ARDOUR_LUA = "/usr/bin/ardour7-lua"
 ARDOUR_LIB = "/usr/lib/ardour7"
@@ -91,10 +92,9 @@ class Workspace:
         env = dict(os.environ)
         env.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.config),
                    XDG_CACHE_HOME=str(self.cache), XDG_DATA_HOME=str(self.root / "data"))
-        # the bundle under test, and Debian's LV2 folder: without LV2's own
-        # vocabularies there (atom, patch, ...) Ardour finds no patch
-        # properties at all, so none of JUCE's parameters; the user's ~/.lv2
-        # is not on the path
+        # the bundle under test, and Debian's LV2 folder with LV2's own
+        # vocabularies (units, port properties, ...); the user's ~/.lv2 is
+        # not on the path
         folders = ([str(self.lv2_bundle.parent)] if self.lv2_bundle else []) + [SYSTEM_LV2]
         env["LV2_PATH"] = ":".join(folders)
         env.pop("DISPLAY", None)
@@ -184,11 +184,24 @@ def _last_field(path):
     return lines[-1].split("\t")[0] if lines else None
 
 
+def lv2_held_values(state_ttl):
+    """The values Lamentine's LV2 saved in its own state: those its ports do
+    not hold (restored from a JUCE-built release's state and not moved
+    since), {port symbol: value}."""
+    found = re.findall(r'<https://lamentine\.gloamery\.org/plugins/lamentine#state-(\w+)>\s+'
+                       r'"?(-?[0-9.eE+-]+)"?(?:\^\^\S+)?', state_ttl)
+    return {symbol: float(value) for symbol, value in found}
+
+
 def saved_plugin_states(session_dir, snapshot, plugin_name):
-    """Every track's plug-in state in a session snapshot, as the plug-in
-    itself saved it: {track name: (JUCE state blob, {parameter: value},
-    {control: value})}, the last holding Ardour's own control values
-    (normalised; VST3 only, as Ardour keeps none for an LV2 patch property)."""
+    """Every track's plug-in state in a session snapshot: {track name:
+    (JUCE state blob, {parameter: value}, {control: value})}.
+
+    VST3: the blob is the plug-in's own state, which holds every value, and
+    the controls are Ardour's own (normalised). LV2: Ardour keeps the port
+    values in the session; the plug-in's own state adds what the ports do not
+    hold; the blob is made from their union (so the renderer can load it) and
+    the controls are the port values (plain)."""
     session_file = Path(session_dir) / f"{snapshot}.ardour"
     root = ET.parse(session_file).getroot()
     states = {}
@@ -196,17 +209,23 @@ def saved_plugin_states(session_dir, snapshot, plugin_name):
         for proc in route.iter("Processor"):
             if proc.get("name") != plugin_name or proc.get("type") not in ("vst3", "lv2"):
                 continue
-            controls = {c.get("name"): float(c.get("value")) for c in proc.findall("Controllable")
-                        if c.get("value") is not None and not c.get("name", "").startswith("property-")}
             if proc.get("type") == "vst3":
+                controls = {c.get("name"): float(c.get("value")) for c in proc.findall("Controllable")
+                            if c.get("value") is not None}
                 chunk = proc.find("vst3/chunk")
                 if chunk is None or not (chunk.text or "").strip():
                     raise ArdourError(f"{session_file}: track {route.get('name')}: no VST3 state chunk")
                 blob = jucestate.blob_from_vst3_chunk(chunk.text.strip())
+                _, values = jucestate.parameters_from_xml(jucestate.xml_from_blob(blob))
             else:
                 lv2 = proc.find("lv2")
-                state_dir = Path(session_dir) / "plugins" / proc.get("id") / lv2.get("state-dir")
-                blob = jucestate.blob_from_lv2_state_ttl((state_dir / "state.ttl").read_text())
-            _, values = jucestate.parameters_from_xml(jucestate.xml_from_blob(blob))
+                ports = {p.get("symbol"): float(p.get("value")) for p in lv2.findall("Port")}
+                state_ttl = Path(session_dir) / "plugins" / proc.get("id") / lv2.get("state-dir") / "state.ttl"
+                held = lv2_held_values(state_ttl.read_text()) if state_ttl.exists() else {}
+                by_symbol = {p.symbol: p for p in lamentine.PARAMETERS}
+                controls = {by_symbol[s].name: v for s, v in ports.items() if s in by_symbol}
+                values = dict(controls)
+                values.update({by_symbol[s].name: v for s, v in held.items() if s in by_symbol})
+                blob = jucestate.blob_from_values(values)
             states[route.get("name")] = (blob, values, controls)
     return states

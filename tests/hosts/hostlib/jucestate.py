@@ -55,3 +55,12 @@ def blob_from_lv2_state_ttl(text):
     if not m:
         raise ValueError("no StateString property in the LV2 state")
     return juce_blob(juce_base64_decode(m.group(1)))
+
+
+def blob_from_values(values):
+    """A state blob of the plug-in's own kind holding {parameter: value}, as
+    the renderer's --state reads it ("Voice Count" as a whole number)."""
+    attributes = " ".join(f'{name.replace(" ", "_")}="{int(round(v)) if name == "Voice Count" else repr(float(v))}"'
+                          for name, v in values.items())
+    text = f'<?xml version="1.0" encoding="UTF-8"?>\n\n<Moist_XML {attributes}/>\n'.encode() + b"\0"
+    return MAGIC + len(text).to_bytes(4, "little") + text

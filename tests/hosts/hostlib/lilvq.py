@@ -1,14 +1,13 @@
 """Questions to lilv, the library behind lv2ls, lv2info and most LV2 hosts
-(Ardour among them), through ctypes: Debian 12 packages no Python binding
-for it, and lv2info 0.24 prints a plug-in's ports but not its patch
-parameters, which is where JUCE puts every parameter."""
+(Ardour, Audacity and jalv among them), through ctypes: Debian 12 packages
+no Python binding for it, and lv2info 0.24 prints neither a port's unit nor
+its scale points."""
 import ctypes
 import ctypes.util
 import os
 
 LV2_CORE = "http://lv2plug.in/ns/lv2core#"
-PATCH = "http://lv2plug.in/ns/ext/patch#"
-RDFS = "http://www.w3.org/2000/01/rdf-schema#"
+UNITS = "http://lv2plug.in/ns/extensions/units#"
 
 
 class Lilv:
@@ -35,6 +34,18 @@ class Lilv:
             "lilv_node_as_float": ([vp], ctypes.c_float),
             "lilv_node_is_float": ([vp], ctypes.c_bool), "lilv_node_is_int": ([vp], ctypes.c_bool),
             "lilv_node_as_int": ([vp], ctypes.c_int),
+            "lilv_plugin_get_num_ports": ([vp], ctypes.c_uint32),
+            "lilv_plugin_get_port_by_index": ([vp, ctypes.c_uint32], vp),
+            "lilv_port_get_symbol": ([vp, vp], vp), "lilv_port_get_name": ([vp, vp], vp),
+            "lilv_port_is_a": ([vp, vp, vp], ctypes.c_bool),
+            "lilv_port_has_property": ([vp, vp, vp], ctypes.c_bool),
+            "lilv_port_get": ([vp, vp, vp], vp),
+            "lilv_port_get_range": ([vp, vp, ctypes.POINTER(vp), ctypes.POINTER(vp), ctypes.POINTER(vp)], None),
+            "lilv_port_get_scale_points": ([vp, vp], vp),
+            "lilv_scale_points_begin": ([vp], vp), "lilv_scale_points_next": ([vp, vp], vp),
+            "lilv_scale_points_is_end": ([vp, vp], ctypes.c_bool),
+            "lilv_scale_points_get": ([vp, vp], vp),
+            "lilv_scale_point_get_label": ([vp], vp), "lilv_scale_point_get_value": ([vp], vp),
         }
         for fn, (args, res) in sigs.items():
             f = getattr(lib, fn)
@@ -63,9 +74,6 @@ class Lilv:
         return [self.lib.lilv_node_as_uri(n).decode()
                 for n in self._list(self.lib.lilv_plugin_get_required_features(plugin))]
 
-    def _get(self, subject, predicate):
-        return self.lib.lilv_world_get(self.world, subject, self.uri(predicate), None)
-
     def _number(self, node):
         if not node:
             return None
@@ -75,26 +83,47 @@ class Lilv:
             return float(self.lib.lilv_node_as_int(node))
         return None
 
-    def parameters(self, plugin_uri, predicate=PATCH + "writable"):
-        """The plug-in's patch parameters in the order lilv gives them: dicts
-        with uri, label, range (the rdfs:range URI), minimum, maximum, default."""
-        # lilv reads a plug-in's data files (rdfs:seeAlso) on first use of the
-        # plug-in; the world queries below only see what has been read
+    def ports(self, plugin_uri):
+        """The plug-in's ports in index order: dicts with index, symbol, name,
+        kinds (a set of "input", "output", "audio", "control"), minimum,
+        maximum, default, unit (the units: URI or None), properties (lv2:
+        port properties by their local name), designation and scale points
+        ({value: label})."""
+        lib = self.lib
         plugin = self.plugin(plugin_uri)
         if not plugin:
             return []
-        self.lib.lilv_plugin_get_required_features(plugin)
-        found = self.lib.lilv_world_find_nodes(self.world, self.uri(plugin_uri), self.uri(predicate), None)
+        kinds = {k: self.uri(LV2_CORE + c) for k, c in
+                 (("input", "InputPort"), ("output", "OutputPort"), ("audio", "AudioPort"),
+                  ("control", "ControlPort"))}
+        properties = {k: self.uri(LV2_CORE + k) for k in ("integer", "toggled", "enumeration")}
+        unit_p, designation_p = self.uri(UNITS + "unit"), self.uri(LV2_CORE + "designation")
         out = []
-        for node in self._list(found):
-            label = self._get(node, RDFS + "label")
-            rng = self._get(node, RDFS + "range")
+        for i in range(lib.lilv_plugin_get_num_ports(plugin)):
+            port = lib.lilv_plugin_get_port_by_index(plugin, i)
+            lo, hi, de = ctypes.c_void_p(), ctypes.c_void_p(), ctypes.c_void_p()
+            lib.lilv_port_get_range(plugin, port, ctypes.byref(de), ctypes.byref(lo), ctypes.byref(hi))
+            unit = lib.lilv_port_get(plugin, port, unit_p)
+            designation = lib.lilv_port_get(plugin, port, designation_p)
+            points = {}
+            sp = lib.lilv_port_get_scale_points(plugin, port)
+            if sp:
+                it = lib.lilv_scale_points_begin(sp)
+                while not lib.lilv_scale_points_is_end(sp, it):
+                    point = lib.lilv_scale_points_get(sp, it)
+                    points[self._number(lib.lilv_scale_point_get_value(point))] = \
+                        lib.lilv_node_as_string(lib.lilv_scale_point_get_label(point)).decode()
+                    it = lib.lilv_scale_points_next(sp, it)
             out.append({
-                "uri": self.lib.lilv_node_as_uri(node).decode(),
-                "label": self.lib.lilv_node_as_string(label).decode() if label else None,
-                "range": self.lib.lilv_node_as_uri(rng).decode() if rng else None,
-                "minimum": self._number(self._get(node, LV2_CORE + "minimum")),
-                "maximum": self._number(self._get(node, LV2_CORE + "maximum")),
-                "default": self._number(self._get(node, LV2_CORE + "default")),
+                "index": i,
+                "symbol": lib.lilv_node_as_string(lib.lilv_port_get_symbol(plugin, port)).decode(),
+                "name": lib.lilv_node_as_string(lib.lilv_port_get_name(plugin, port)).decode(),
+                "kinds": {k for k, n in kinds.items() if lib.lilv_port_is_a(plugin, port, n)},
+                "minimum": self._number(lo.value), "maximum": self._number(hi.value),
+                "default": self._number(de.value),
+                "unit": lib.lilv_node_as_uri(unit).decode() if unit else None,
+                "designation": lib.lilv_node_as_uri(designation).decode() if designation else None,
+                "properties": {k for k, n in properties.items() if lib.lilv_port_has_property(plugin, port, n)},
+                "scale_points": points,
             })
         return out
