@@ -16,4 +16,5 @@ inline constexpr Credit creditsList[] = {
     { "nlohmann/json", "https://github.com/nlohmann/json" },
     { "Inter font", "https://rsms.me/inter/" },
     { "Sixtyfour font", "https://github.com/jenskutilek/homecomputer-fonts" },
+    { "LV2", "https://lv2plug.in/" },
 };

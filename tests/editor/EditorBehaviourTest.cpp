@@ -111,7 +111,8 @@ TEST_F (EditorBehaviour, MenuItemsAndRequests)
                                                               { 91, "VST3 by Steinberg" },
                                                               { 92, "nlohmann/json" },
                                                               { 93, "Inter font" },
-                                                              { 94, "Sixtyfour font" } };
+                                                              { 94, "Sixtyfour font" },
+                                                              { 95, "LV2" } };
     const std::vector<std::pair<int, juce::String>> sizes { { 200, "75 %" },  { 201, "100 %" }, { 202, "125 %" },
                                                             { 203, "150 %" }, { 204, "175 %" }, { 205, "200 %" } };
     auto itemsOf = [] (const juce::PopupMenu& submenu) {

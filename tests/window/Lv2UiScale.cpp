@@ -109,14 +109,15 @@ int main (int argc, char** argv)
         return 2;
     prepareBareXServer (display);
 
-    void* library = dlopen ((bundle + "libLamentine.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    void* library = dlopen ((bundle + "lamentine.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* uiLibrary = dlopen ((bundle + "lamentine_ui.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr || uiLibrary == nullptr)
     {
         std::fprintf (stderr, "%s\n", dlerror());
         return 2;
     }
     auto pluginEntry = (LV2_Descriptor_Function) dlsym (library, "lv2_descriptor");
-    auto uiEntry = (LV2UI_DescriptorFunction) dlsym (library, "lv2ui_descriptor");
+    auto uiEntry = (LV2UI_DescriptorFunction) dlsym (uiLibrary, "lv2ui_descriptor");
     const LV2_Descriptor* plugin = pluginEntry (0);
     const LV2UI_Descriptor* uiDescriptor = uiEntry (0);
 

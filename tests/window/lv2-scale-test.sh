@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The built LV2 bundle's own UI (JUCE's LV2 wrapper around our editor),
+# The built LV2 bundle's own UI (our editor in the LV2's X11 window),
 # embedded as an LV2 host embeds it with a display scale (ui:scaleFactor):
 # the window it asks for and makes is the user's size times that scale,
 # applied once, and follows a change of the scale.

@@ -172,13 +172,15 @@ void TurtleBundle::writePlugin (std::ostream& out) const
 
 void TurtleBundle::writeUi (std::ostream& out) const
 {
-    // The editor has one size, so hosts are asked not to offer resizing it
-    // (ui:noUserResize); the idle calls drive JUCE's message loop.
+    // The idle calls drive JUCE's message loop; the window follows the
+    // host's display scale (ui:scaleFactor, also when it changes through the
+    // options interface) and a size the host asks for (ui:resize).
     out << prefixes;
     out << "<" << lv2_identity::uiUri << ">\n\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:idleInterface ;\n"
-        << "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, ui:noUserResize ;\n"
-        << "\tlv2:extensionData ui:idleInterface ;\n"
+        << "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, opts:options, urid:map ;\n"
+        << "\tlv2:extensionData ui:idleInterface, ui:resize, opts:interface ;\n"
+        << "\topts:supportedOption ui:scaleFactor ;\n"
         << "\tui:portNotification\n";
     for (int i = 0; i < numParameters; ++i)
         out << "\t\t[ ui:plugin <" << lv2_identity::pluginUri << "> ; lv2:symbol "

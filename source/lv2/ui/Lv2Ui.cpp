@@ -1,28 +1,68 @@
 #include "lv2/ui/Lv2Ui.h"
 
-/** What the host embeds: a window holding the editor at its own size. */
+/** What the host embeds: a window holding the editor, as large as the
+    editor is on the host's screen (its own size times the host's display
+    scale). When the editor's size changes (its "Window Size" menu, its
+    corner, a new display scale) the window follows and tells the host.
+*/
 class Lv2Ui::Window : public juce::Component
 {
 public:
-    Window (juce::Component& content, void* parent, const LV2UI_Resize* resize)
+    Window (juce::AudioProcessorEditor& content, void* parent, const LV2UI_Resize* hostResize)
+        : editor (content),
+          resize (hostResize)
     {
         setOpaque (true);
-        setSize (content.getWidth(), content.getHeight());
-        addAndMakeVisible (content);
+        addAndMakeVisible (editor);
+        followEditor();
         if (parent != nullptr)
             addToDesktop (0, parent);
         else
             addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton
                           | juce::ComponentPeer::windowHasMinimiseButton);
         setVisible (true);
-        if (resize != nullptr && resize->ui_resize != nullptr)
-            resize->ui_resize (resize->handle, getWidth(), getHeight());
+        tellHost();
     }
 
     ~Window() override { removeFromDesktop(); }
 
     void userTriedToCloseWindow() override { closed = true; }
+
+    void childBoundsChanged (juce::Component*) override
+    {
+        if (followEditor())
+            tellHost();
+    }
+
+    /** The host's size for the window, in its pixels. */
+    void resizeEditorTo (int width, int height)
+    {
+        if (width > 0 && height > 0)
+            editor.setBoundsConstrained (editor.getLocalArea (this, juce::Rectangle<int> (width, height)));
+    }
+
     bool closed = false;
+
+private:
+    /** Takes the editor's size on the screen; whether that changed anything. */
+    bool followEditor()
+    {
+        editor.setTopLeftPosition (0, 0);
+        const auto shown = editor.getBoundsInParent();
+        if (shown.getWidth() == getWidth() && shown.getHeight() == getHeight())
+            return false;
+        setSize (shown.getWidth(), shown.getHeight());
+        return true;
+    }
+
+    void tellHost()
+    {
+        if (resize != nullptr && resize->ui_resize != nullptr)
+            resize->ui_resize (resize->handle, getWidth(), getHeight());
+    }
+
+    juce::AudioProcessorEditor& editor;
+    const LV2UI_Resize* resize;
 };
 
 namespace
@@ -34,12 +74,22 @@ std::unique_ptr<GLOAudioProcessor> makeWindowProcessor()
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_LV2;
     return std::make_unique<GLOAudioProcessor>();
 }
+
+/** The editor at the user's size on the host's display scale, given before
+    the window is made so that it opens at its final size. */
+juce::AudioProcessorEditor* makeEditor (GLOAudioProcessor& processor, float displayScale)
+{
+    auto* editor = processor.createEditorIfNeeded();
+    if (editor != nullptr)
+        editor->setScaleFactor (displayScale);
+    return editor;
+}
 } // namespace
 
 Lv2Ui::Lv2Ui (const HostFeatures& features)
     : processor (makeWindowProcessor()),
       bridge (std::make_unique<PortParameterBridge> (*processor, features.ports)),
-      editor (processor->createEditorIfNeeded()),
+      editor (makeEditor (*processor, features.displayScale)),
       window (std::make_unique<Window> (*editor, features.parent, features.resize))
 {}
 
@@ -74,4 +124,14 @@ void Lv2Ui::serveMenuRequests()
     // processor plays no audio: an empty block serves them here, and the
     // bridge writes the new values to the host's ports.
     processor->processBlock (noAudio, noMidi);
+}
+
+void Lv2Ui::setDisplayScale (float scale)
+{
+    editor->setScaleFactor (scale);
+}
+
+void Lv2Ui::hostResized (int width, int height)
+{
+    window->resizeEditorTo (width, height);
 }

@@ -21,6 +21,7 @@ public:
     {
         void* parent = nullptr;               // ui:parent, an X11 window
         const LV2UI_Resize* resize = nullptr; // ui:resize
+        float displayScale = 1.0f;            // ui:scaleFactor, 1 when the host gives none
         PortParameterBridge::Host ports;
     };
 
@@ -35,6 +36,14 @@ public:
     /** Dispatches JUCE's pending messages; 1 once a window of our own was
         closed (the host then destroys the UI). */
     int idle();
+
+    /** The host's display scale changed (ui:scaleFactor through the options
+        interface): the window keeps the user's size on the new scale. */
+    void setDisplayScale (float scale);
+
+    /** The host asks for a size, in its pixels: the editor takes the nearest
+        size its corner allows, and the window follows. */
+    void hostResized (int width, int height);
 
 private:
     class Window;
