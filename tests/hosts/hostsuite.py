@@ -39,7 +39,7 @@ import numpy as np
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from hostlib import ardour, cases, lamentine, measure, signals, wavio  # noqa: E402
+from hostlib import ardour, cases, jucestate, lamentine, measure, signals, wavio  # noqa: E402
 from hostlib.measure import first_difference  # noqa: E402
 
 BLOCK = 1024          # Ardour's Dummy backend period, and the renderer's block to match it
@@ -901,6 +901,76 @@ def cmd_audacity(a):
 
 # A session saved with the JUCE-built LV2 ----------------------------------------------------
 
+# Presets loaded by label in Ardour: one with the longest tail and three
+# voices, one with a single square-wave voice.
+PRESETS_LOADED = ["Haunted Hall", "Dial-Up Warble"]
+
+
+def factory_preset_names(renderer):
+    """The factory presets in program order, as lamentine-render lists them."""
+    out = run([renderer, "--list-presets"]).stdout
+    names = []
+    for line in out.splitlines():
+        if line.startswith("User presets"):
+            break
+        if line.startswith("  "):
+            names.append(line.strip().split(" - ", 1)[0])
+    return names
+
+
+def preset_values(renderer, name, folder):
+    """{parameter: plain value} after the renderer applied the preset."""
+    state = Path(folder) / "preset.state"
+    r = run([renderer, "--preset", name, "--save-state", str(state)])
+    if r.returncode != 0:
+        raise Failed(f"lamentine-render --preset {name}: {r.stdout}")
+    return jucestate.parameters_from_xml(jucestate.xml_from_blob(state.read_bytes()))[1]
+
+
+def cmd_ardour_presets(a):
+    fmt = a.format
+    work = Path(a.work)
+    bundle = Path(a.bundle).resolve()
+    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
+                          lv2_bundle=bundle if fmt == "lv2" else None)
+    ws.prepare()
+    plan = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME, "block": BLOCK,
+            "rate": RATE, "session_dir": str(work / "session"), "session_name": "presets", "mode": "presets",
+            "load": PRESETS_LOADED}
+    lines = run_with_retry(ws, plan, "presets")
+    failures = []
+
+    plugin = next(l for l in lines if l[0] == "plugin")
+    print(f"Ardour loaded {plugin[1]} ({fmt.upper()}), which exports {plugin[5]} parameters")
+    listed = [l[1] for l in lines if l[0] == "preset"]
+    print("Ardour's preset list:", ", ".join(listed))
+    expected = factory_preset_names(a.renderer)
+    missing = [n for n in expected if n not in listed]
+    if missing:
+        failures.append(f"presets missing from Ardour's list: {missing} (listed: {listed})")
+
+    defaults = lamentine.defaults()
+    for label in PRESETS_LOADED:
+        want = preset_values(a.renderer, label, work)
+        params = {l[3]: float(l[7]) for l in lines if l[0] == "param" and l[1] == label}
+        checked = 0
+        for name, p in lamentine.BY_NAME.items():
+            if name not in params:
+                failures.append(f"{label}: Ardour listed no parameter '{name}'")
+                continue
+            got = params[name]
+            if fmt == "vst3":  # normalised 0-1
+                got = p.minimum + got * p.span
+            # a preset never moves the levels: Dry and Wet keep their defaults
+            expect = defaults[name] if name in ("Dry", "Wet") else want[name]
+            if abs(got - expect) > (0.5 if p.integer else 1e-4 * max(1.0, p.span)):
+                failures.append(f"{label}: parameter '{name}' is {got}, expected {expect}")
+            checked += 1
+        print(f"after loading '{label}': {checked} parameters checked against the renderer's preset")
+    report(failures, f"Ardour lists the {len(expected)} factory presets of the {fmt.upper()} and loading one "
+                     "by its label sets the parameters to its values, the levels untouched")
+
+
 def cmd_ardour_old_session(a):
     """The fixture session (fixtures/juce-lv2-session: every parameter away
     from its default, kept only in the JUCE-built LV2's own state) opened with
@@ -969,6 +1039,9 @@ def main():
         p.add_argument("--work", required=True)
         p.add_argument("--bundle")
         p.add_argument("--renderer")
+    p = sub.add_parser("ardour-presets")
+    for arg in ("--format", "--bundle", "--work", "--renderer"):
+        p.add_argument(arg, required=True)
     p = sub.add_parser("ardour-old-session")
     for arg in ("--bundle", "--fixture", "--work", "--renderer"):
         p.add_argument(arg, required=True)
@@ -991,7 +1064,7 @@ def main():
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
                "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
-               "audacity": cmd_audacity}[a.cmd]
+               "audacity": cmd_audacity, "ardour-presets": cmd_ardour_presets}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:

@@ -13,6 +13,10 @@
 --             Ardour shows them, sets every track's parameters to its row's
 --             values through Ardour, and saves.
 --   "resave"  loads the saved session and saves it as plan.snapshot.
+--   "presets" a new session with one track and the plug-in alone: lists the
+--             presets Ardour offers for it and the number of parameters it
+--             exports, then loads each of plan.load by its label and lists
+--             the parameters after it.
 --   "export"  loads the saved session (so every value comes back from the
 --             saved state), optionally saves it as a new snapshot and lists
 --             one track's parameters, then exports one track through the
@@ -58,7 +62,7 @@ end
 backend:set_buffer_size (plan.block)
 
 local session
-if plan.mode == "create" then
+if plan.mode == "create" or plan.mode == "presets" then
 	session = create_session (plan.session_dir, plan.session_name, plan.rate)
 else
 	session = load_session (plan.session_dir, plan.session_name)
@@ -156,6 +160,39 @@ if plan.mode == "create" then
 	ARDOUR.LuaAPI.usleep (500000)
 	Session:save_state ("", false, false, false, false, false)
 	emit ("saved", plan.session_name)
+	emit ("done")
+	out:close ()
+	io.stdout:flush ()
+	os.exit (0)
+end
+
+-- Presets ----------------------------------------------------------------------------
+-- The factory presets as Ardour finds them (a VST3's program list, an LV2's
+-- preset files), loaded by label as a user picks one from the plug-in's menu.
+
+if plan.mode == "presets" then
+	local ptype = plan.format == "vst3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
+	local tr = Session:new_audio_track (2, 2, nil, 1, "presets", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+	tr:input ():disconnect_all (nil)
+	local plugin = ARDOUR.LuaAPI.new_plugin (Session, plan.plugin_id, ptype, "")
+	if plugin:isnil () then fail ("Ardour did not find the " .. plan.format .. " plug-in " .. plan.plugin_id) end
+	if tr:add_processor_by_index (plugin, 0, nil, true) ~= 0 then fail ("could not add the plug-in") end
+	local pl = plugin:to_insert ():plugin (0)
+	local info = pl:get_info ()
+	-- every parameter the plug-in exports, hidden ones included
+	emit ("plugin", plugin:name (), info.unique_id, info.path, plan.format, pl:parameter_count ())
+	for pr in pl:get_presets ():iter () do
+		emit ("preset", pr.label, pr.uri, pr.user)
+	end
+	for _, label in ipairs (plan.load) do
+		local pr = pl:preset_by_label (label)
+		if not pr or not pr.valid then fail ("no preset labelled " .. label) end
+		if not pl:load_preset (pr) then fail ("Ardour could not load the preset " .. label) end
+		-- values a preset sets reach the controls in the next process cycles
+		ARDOUR.LuaAPI.usleep (500000)
+		emit ("loaded", label, pl:last_preset ().label)
+		list_parameters (plugin, label)
+	end
 	emit ("done")
 	out:close ()
 	io.stdout:flush ()
