@@ -166,9 +166,17 @@ def cmd_lv2info(a):
             or enabled["default"] != 1.0 or enabled["kinds"] != {"input", "control"}:
         failures.append(f"port 20: expected the lv2:enabled toggle, default 1, got {enabled}")
     failures += check_dsp_binary(Path(a.lv2))
+
+    # the factory presets, one LV2 preset each (lv2info lists them by label)
+    m = re.search(r"Presets:(.*?)\n\s*\n", r.stdout, re.S)
+    presets = [l.strip() for l in m.group(1).splitlines() if l.strip()] if m else []
+    expected = factory_preset_names(a.renderer)
+    print(f"lv2info lists {len(presets)} presets")
+    if sorted(presets) != sorted(expected):
+        failures.append(f"presets: expected {sorted(expected)}, lv2info lists {sorted(presets)}")
     report(failures, "lv2info: 2+2 audio ports, sixteen control ports with their symbols, ranges, defaults, "
                      "units and scale points, the enabled port, no required feature beyond urid:map; "
-                     "a plug-in binary free of JUCE")
+                     "a plug-in binary free of JUCE; the factory presets")
 
 
 # What the plug-in binary (not its window's) may need and show: the C and C++
@@ -901,6 +909,24 @@ def cmd_audacity(a):
 
 # A session saved with the JUCE-built LV2 ----------------------------------------------------
 
+def cmd_vst3_parameters(a):
+    r = run([a.tool, a.bundle])
+    if r.returncode != 0:
+        report([f"vst3-parameters exited with {r.returncode}:\n{r.stdout}"], "vst3-parameters")
+    lines = r.stdout.splitlines()
+    print(lines[0] if lines else "(nothing printed)")
+    titles = [l.split("\t")[2] for l in lines[1:] if l.count("\t") == 2]
+    expected = lamentine.NAMES + ["Bypass", "Program"]
+    failures = []
+    if titles != expected:
+        extra = [t for t in titles if t not in expected]
+        failures.append(f"expected the parameters {expected}, got {len(titles)}: "
+                        f"{titles[:20]}{' ...' if len(titles) > 20 else ''}"
+                        + (f" ({len(extra)} unexpected, such as {extra[:3]})" if extra else ""))
+    report(failures, "the VST3 exports the sixteen parameters, the bypass and the program, and no "
+                     "MIDI-controller parameters")
+
+
 # Presets loaded by label in Ardour: one with the longest tail and three
 # voices, one with a single square-wave voice.
 PRESETS_LOADED = ["Haunted Hall", "Dial-Up Warble"]
@@ -1031,7 +1057,7 @@ def main():
         p.add_argument("--lv2", required=True)
         if name == "lv2-validate":
             p.add_argument("--baseline", required=True)
-        if name == "lv2apply":
+        if name in ("lv2apply", "lv2info"):
             p.add_argument("--renderer", required=True)
     for name in ("ardour-session", "ardour-params", "ardour-sound", "ardour-renderer", "ardour-reopen"):
         p = sub.add_parser(name)
@@ -1039,6 +1065,9 @@ def main():
         p.add_argument("--work", required=True)
         p.add_argument("--bundle")
         p.add_argument("--renderer")
+    p = sub.add_parser("vst3-parameters")
+    p.add_argument("--bundle", required=True)
+    p.add_argument("--tool", required=True)
     p = sub.add_parser("ardour-presets")
     for arg in ("--format", "--bundle", "--work", "--renderer"):
         p.add_argument(arg, required=True)
@@ -1064,7 +1093,8 @@ def main():
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
                "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
-               "audacity": cmd_audacity, "ardour-presets": cmd_ardour_presets}[a.cmd]
+               "audacity": cmd_audacity, "ardour-presets": cmd_ardour_presets,
+               "vst3-parameters": cmd_vst3_parameters}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:
