@@ -522,7 +522,7 @@ def run_with_retry(ws, plan, name, attempts=3):
             print(f"note: Ardour run '{name}' failed (attempt {attempt} of {attempts}), trying again:\n"
                   + "\n".join(str(e).splitlines()[:3]))
             # start that step afresh: a half-made session or export is left behind
-            for leftover in ([Path(plan["session_dir"])] if plan["mode"] == "create" else []) + \
+            for leftover in ([Path(plan["session_dir"])] if plan["mode"] in ("create", "presets") else []) + \
                     ([Path(plan["export"]["folder"])] if "export" in plan else []):
                 if leftover.exists():
                     shutil.rmtree(leftover)
@@ -962,16 +962,18 @@ def cmd_ardour_presets(a):
     ws.prepare()
     plan = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME, "block": BLOCK,
             "rate": RATE, "session_dir": str(work / "session"), "session_name": "presets", "mode": "presets",
-            "load": PRESETS_LOADED}
+            "load": PRESETS_LOADED, "expect": factory_preset_names(a.renderer)}
     lines = run_with_retry(ws, plan, "presets")
     failures = []
 
     plugin = next(l for l in lines if l[0] == "plugin")
-    print(f"Ardour loaded {plugin[1]} ({fmt.upper()}), which exports {plugin[5]} parameters")
-    listed = [l[1] for l in lines if l[0] == "preset"]
-    print("Ardour's preset list:", ", ".join(listed))
-    expected = factory_preset_names(a.renderer)
-    missing = [n for n in expected if n not in listed]
+    print(f"Ardour loaded {plugin[1]} ({fmt.upper()}) and counts {plugin[5]} parameters")
+    listed = [l[1] for l in lines if l[0] == "listed"]
+    print("Ardour's preset list before an instance:", ", ".join(listed) or "(none)")
+    found = [l[1] for l in lines if l[0] == "preset"]
+    print("presets the instance finds by label:", ", ".join(found))
+    expected = plan["expect"]
+    missing = [n for n in expected if n not in found]
     if missing:
         failures.append(f"presets missing from Ardour's list: {missing} (listed: {listed})")
 

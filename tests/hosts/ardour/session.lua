@@ -14,9 +14,9 @@
 --             values through Ardour, and saves.
 --   "resave"  loads the saved session and saves it as plan.snapshot.
 --   "presets" a new session with one track and the plug-in alone: lists the
---             presets Ardour offers for it and the number of parameters it
---             exports, then loads each of plan.load by its label and lists
---             the parameters after it.
+--             number of parameters it exports and the presets Ardour offers
+--             for it (each of plan.expect that it finds by label), then loads
+--             each of plan.load by its label and lists the parameters after it.
 --   "export"  loads the saved session (so every value comes back from the
 --             saved state), optionally saves it as a new snapshot and lists
 --             one track's parameters, then exports one track through the
@@ -181,8 +181,15 @@ if plan.mode == "presets" then
 	local info = pl:get_info ()
 	-- every parameter the plug-in exports, hidden ones included
 	emit ("plugin", plugin:name (), info.unique_id, info.path, plan.format, pl:parameter_count ())
-	for pr in pl:get_presets ():iter () do
-		emit ("preset", pr.label, pr.uri, pr.user)
+	-- what Ardour lists without an instance (an LV2's preset files), then
+	-- each expected label as the instance's own preset menu finds it (a
+	-- VST3's program list)
+	for pr in info:get_presets (false):iter () do
+		emit ("listed", pr.label, pr.uri, pr.user)
+	end
+	for _, label in ipairs (plan.expect) do
+		local pr = pl:preset_by_label (label)
+		if pr and pr.valid then emit ("preset", pr.label, pr.uri, pr.user) end
 	end
 	for _, label in ipairs (plan.load) do
 		local pr = pl:preset_by_label (label)
