@@ -1000,36 +1000,45 @@ def cmd_ardour_presets(a):
 
 
 def cmd_ardour_old_session(a):
-    """The fixture session (fixtures/juce-lv2-session: every parameter away
-    from its default, kept only in the JUCE-built LV2's own state) opened with
-    this LV2: it plays those values, saves them again, and they are still
-    there when that new save is opened and saved once more."""
+    """A fixture session saved with an earlier build (fixtures/juce-lv2-session:
+    the JUCE-built LV2, every parameter away from its default and kept only in
+    the plug-in's own state; fixtures/juce-vst3-midi-cc-session: the VST3 that
+    exported JUCE's 2080 MIDI-controller parameters) opened with this build:
+    it plays those values, saves them again, and they are still there when
+    that new save is opened and saved once more. The fixture's one track is
+    named as its session file."""
+    fmt = a.format
     work = Path(a.work)
     bundle = Path(a.bundle).resolve()
-    ws = ardour.Workspace(work, lv2_bundle=bundle)
+    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
+                          lv2_bundle=bundle if fmt == "lv2" else None)
     ws.prepare()
     shutil.copytree(Path(a.fixture), work / "session")
     (work / "exports").mkdir()
-    row = cases.Row("juce-lv2", "Lamentine", cases.sig_burst(1.0, 2.5), cases.FINAL, cases.check_level_only)
-    common = {"format": "lv2", "plugin_id": lamentine.LV2_URI, "plugin_name": lamentine.NAME,
+    name = next((work / "session").glob("*.ardour")).stem
+    row = cases.Row(name, "Lamentine", cases.sig_burst(1.0, 2.5), cases.FINAL, cases.check_level_only)
+    common = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME,
               "block": BLOCK, "rate": RATE, "session_dir": str(work / "session")}
-    lines = run_with_retry(ws, dict(common, session_name="juce-lv2", mode="export", snapshot="migrated",
+    lines = run_with_retry(ws, dict(common, session_name=name, mode="export", snapshot="migrated",
                                     export=row_export_plan(row, work)), "export-old-session")
     run_with_retry(ws, dict(common, session_name="migrated", mode="resave", snapshot="resaved"), "resave")
     failures = []
     for snapshot in ("migrated", "resaved"):
         states = ardour.saved_plugin_states(work / "session", snapshot, lamentine.NAME)
-        _, values, ports = states.get(row.name, (None, {}, {}))
+        _, values, controls = states.get(row.name, (None, {}, {}))
         failures += [f"{snapshot}: {f}" for f in compare_state(values, row.settings, "the plug-in holds")]
-        from_state = [n for n in values if n not in ports or not lamentine.same_value(ports[n], values[n],
-                                                                                        lamentine.BY_NAME[n])]
-        print(f"{snapshot}: {len(values)} values, {len(from_state)} of them kept in the plug-in's own state "
-              f"(Ardour's ports hold its defaults there)")
-    summary = {"format": "lv2", "block": BLOCK, "session_dir": str(work / "session"), "lines": {row.name: lines},
+        if fmt == "lv2":
+            from_state = [n for n in values if n not in controls or not lamentine.same_value(
+                controls[n], values[n], lamentine.BY_NAME[n])]
+            print(f"{snapshot}: {len(values)} values, {len(from_state)} of them kept in the plug-in's own state "
+                  f"(Ardour's ports hold its defaults there)")
+        else:
+            print(f"{snapshot}: {len(values)} values in the plug-in's own state, {len(controls)} controls in Ardour's")
+    summary = {"format": fmt, "block": BLOCK, "session_dir": str(work / "session"), "lines": {row.name: lines},
                "snapshot": "migrated"}
     failures += compare_with_renderer(summary, row, a.renderer, work)
-    report(failures, "a session saved with the JUCE-built LV2 opens with all sixteen values, plays them "
-                     "(against the renderer) and keeps them when saved again")
+    report(failures, f"a session saved with an earlier {fmt.upper()} ({name}) opens with all sixteen values, "
+                     "plays them (against the renderer) and keeps them when saved again")
 
 
 # Installed bundles -------------------------------------------------------------------------
@@ -1076,6 +1085,7 @@ def main():
     p = sub.add_parser("ardour-old-session")
     for arg in ("--bundle", "--fixture", "--work", "--renderer"):
         p.add_argument(arg, required=True)
+    p.add_argument("--format", choices=("vst3", "lv2"), default="lv2")
     p = sub.add_parser("audacity")
     for arg in ("--lv2", "--work", "--renderer"):
         p.add_argument(arg, required=True)
