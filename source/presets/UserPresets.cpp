@@ -13,6 +13,15 @@ namespace
 constexpr int maxListed = 500;
 constexpr int maxNameLength = 64;
 
+/** A preset's file name without its extension: the name without the
+    characters file systems refuse, and without leading dots (a hidden file,
+    or a way up the folder tree) or tildes (JUCE reads a path that starts
+    with one as the home folder's); empty when nothing is left. */
+juce::String fileNameFor (const juce::String& name)
+{
+    return juce::File::createLegalFileName (name.trim()).trimCharactersAtStart (".~ ").trimEnd();
+}
+
 juce::String attributeNameFor (const ParameterInfo& parameter)
 {
     return juce::String (parameter.name).replace (" ", "_");
@@ -109,14 +118,13 @@ juce::String textFor (const juce::String& name, const juce::XmlElement& state)
 
 juce::File fileFor (const juce::File& presetFolder, const juce::String& name)
 {
-    return presetFolder.getChildFile (juce::File::createLegalFileName (name.trim()) + fileExtension);
+    return presetFolder.getChildFile (fileNameFor (name) + fileExtension);
 }
 
 bool isUsableName (const juce::String& name)
 {
     const auto trimmed = name.trim();
-    return trimmed.isNotEmpty() && trimmed.length() <= maxNameLength
-        && juce::File::createLegalFileName (trimmed).trim().isNotEmpty() && ! trimmed.startsWithChar ('.');
+    return trimmed.isNotEmpty() && trimmed.length() <= maxNameLength && fileNameFor (trimmed).isNotEmpty();
 }
 
 bool writeAtomically (const juce::File& file, const juce::String& text)

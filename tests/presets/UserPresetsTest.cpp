@@ -147,10 +147,17 @@ TEST_F (UserPresetsTest, NamesMakeFilesInsideTheFolderOnly)
         bool usable;
     };
     const Case cases[] = {
-        { "Plain", true },    { "  Padded  ", true },
-        { "a/b\\c:d", true }, { "../../escape", false },
-        { "", false },        { "   ", false },
-        { ".hidden", false }, { "0123456789012345678901234567890123456789012345678901234567890123456789", false },
+        { "Plain", true },
+        { "  Padded  ", true },
+        { "a/b\\c:d", true },
+        { "../../escape", true },
+        { "~/escape", true },
+        { "~", false },
+        { "..", false },
+        { "", false },
+        { "   ", false },
+        { ".hidden", true },
+        { "0123456789012345678901234567890123456789012345678901234567890123456789", false },
     };
     for (const auto& c : cases)
     {
@@ -159,6 +166,8 @@ TEST_F (UserPresetsTest, NamesMakeFilesInsideTheFolderOnly)
             EXPECT_EQ (user_presets::fileFor (folder, c.name).getParentDirectory(), folder) << c.name;
     }
     EXPECT_EQ (user_presets::fileFor (folder, "  Padded  ").getFileName(), "Padded.xml");
+    EXPECT_EQ (user_presets::fileFor (folder, "../../escape").getFileName(), "escape.xml");
+    EXPECT_EQ (user_presets::fileFor (folder, "~/escape").getFileName(), "escape.xml");
 }
 
 TEST_F (UserPresetsTest, APresetFileIsAlsoAStateForTheStateReader)
