@@ -28,7 +28,9 @@ juce::String attributeNameFor (const ParameterInfo& parameter)
 }
 
 /** A parameter's value as the state reader takes it: its default when the
-    attribute is missing or not a finite number. */
+    attribute is missing or not a finite number, and clamped into the
+    parameter's range (in double precision: a huge number would otherwise
+    become an infinite float). */
 float valueFor (const juce::XmlElement& element, const ParameterInfo& parameter)
 {
     const auto name = attributeNameFor (parameter);
@@ -36,7 +38,8 @@ float valueFor (const juce::XmlElement& element, const ParameterInfo& parameter)
     const double value = parameter.kind == ParameterInfo::Kind::integer
         ? (double) element.getIntAttribute (name, (int) fallback)
         : element.getDoubleAttribute (name, fallback);
-    return (float) (std::isfinite (value) ? value : fallback);
+    return (float) juce::jlimit ((double) parameter.minimum, (double) parameter.maximum,
+                                 std::isfinite (value) ? value : fallback);
 }
 } // namespace
 

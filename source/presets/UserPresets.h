@@ -37,7 +37,7 @@ juce::File folder();
 /** The preset in a file's text, or the reason it is not one (`problem`).
     Safe on any bytes: the same hardened reader as the saved state. A
     missing value means that parameter's default, as in a state; a value
-    out of range is clamped when it is applied. */
+    out of range is clamped into it. */
 std::optional<UserPreset> parse (const char* text, int length, juce::String& problem);
 
 /** Reads one file; an unreadable, oversized or foreign file gives the

@@ -83,7 +83,8 @@ TEST_F (UserPresetsTest, AreListedByNameAndTakeTheFileNameWhenTheyHaveNone)
 {
     save ("beta");
     save ("Alpha");
-    ASSERT_TRUE (folder.getChildFile ("Hand Made.xml").replaceWithText (presetText ("Mind=\"77\"")));
+    ASSERT_TRUE (folder.getChildFile ("Hand Made.xml")
+                     .replaceWithText (presetText ("Mind=\"77\" Voice_1_Rate=\"5e77\" Voice_2_Depth=\"-inf\"")));
 
     const auto listing = user_presets::list (folder);
     ASSERT_EQ (listing.presets.size(), 3u);
@@ -93,6 +94,9 @@ TEST_F (UserPresetsTest, AreListedByNameAndTakeTheFileNameWhenTheyHaveNone)
     // A value left out is the parameter's default, as in a saved state.
     EXPECT_EQ (listing.presets[2].preset.values[parameter_index::mind], 77.0f);
     EXPECT_EQ (listing.presets[2].preset.values[parameter_index::Rate (1)], 0.5f);
+    // Out of range into it, not a number at all the default.
+    EXPECT_EQ (listing.presets[2].preset.values[parameter_index::Rate (0)], 1.0f);
+    EXPECT_EQ (listing.presets[2].preset.values[parameter_index::Depth (1)], 15.0f);
 }
 
 TEST_F (UserPresetsTest, FilesThatAreNotPresetsAreSkippedWithTheReason)
