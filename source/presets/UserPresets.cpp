@@ -2,7 +2,10 @@
 
 #include "processor/StateText.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
+#include <system_error>
 #include <cstdlib>
 
 namespace user_presets
@@ -27,19 +30,39 @@ juce::String attributeNameFor (const ParameterInfo& parameter)
     return juce::String (parameter.name).replace (" ", "_");
 }
 
-/** A parameter's value as the state reader takes it: its default when the
-    attribute is missing or not a finite number, and clamped into the
-    parameter's range (in double precision: a huge number would otherwise
+/** The number a value's text begins with (after spaces, with an optional
+    sign), read without JUCE's number reader, whose exponent overflows a
+    signed int on long digit runs, and without the C locale's, which a host
+    may have set to write decimal commas. */
+std::optional<double> leadingNumber (const juce::String& text)
+{
+    const auto utf8 = text.trimStart().toStdString();
+    const char* begin = utf8.data();
+    const char* end = begin + utf8.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars (begin, end, value);
+    if (error != std::errc() || stop == begin || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
+
+/** A parameter's value in a preset file: its default when the attribute is
+    missing or does not begin with a finite number; a whole-number parameter
+    takes the number's whole part, as the state reader does; clamped into the
+    parameter's range in double precision (a huge number would otherwise
     become an infinite float). */
 float valueFor (const juce::XmlElement& element, const ParameterInfo& parameter)
 {
+    double value = parameter.defaultValue;
     const auto name = attributeNameFor (parameter);
-    const double fallback = parameter.defaultValue;
-    const double value = parameter.kind == ParameterInfo::Kind::integer
-        ? (double) element.getIntAttribute (name, (int) fallback)
-        : element.getDoubleAttribute (name, fallback);
-    return (float) juce::jlimit ((double) parameter.minimum, (double) parameter.maximum,
-                                 std::isfinite (value) ? value : fallback);
+    if (element.hasAttribute (name))
+        if (const auto number = leadingNumber (element.getStringAttribute (name)))
+            value = parameter.kind == ParameterInfo::Kind::integer ? std::trunc (*number) : *number;
+
+    return (float) juce::jlimit ((double) parameter.minimum, (double) parameter.maximum, value);
 }
 } // namespace
 

@@ -99,6 +99,38 @@ TEST_F (UserPresetsTest, AreListedByNameAndTakeTheFileNameWhenTheyHaveNone)
     EXPECT_EQ (listing.presets[2].preset.values[parameter_index::Depth (1)], 15.0f);
 }
 
+TEST_F (UserPresetsTest, ValuesAreReadAsTheirLeadingNumberIntoTheirRange)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* text;
+        int index;
+        float value;
+    };
+    const Case cases[] = {
+        { "Mind", "  +55", parameter_index::mind, 55.0f },
+        { "Mind", "62,5", parameter_index::mind, 62.0f }, // a decimal comma ends the number
+        { "Mind", "12.5 percent", parameter_index::mind, 12.5f },
+        { "Mind", "abc", parameter_index::mind, 0.0f },   // not a number: the default
+        { "Mind", "1e400", parameter_index::mind, 0.0f }, // beyond a double: the default
+        { "Mind", "4e0000000041000000000000", parameter_index::mind, 0.0f },
+        { "Mind", "-3", parameter_index::mind, 0.0f },               // into the range
+        { "Voice_Count", "2.7", parameter_index::voiceCount, 2.0f }, // the whole part
+        { "Voice_Count", "7", parameter_index::voiceCount, 3.0f },
+        { "Voice_1_Rate", "nan", parameter_index::Rate (0), 0.4f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.attribute) + "=" + c.text);
+        const auto text = presetText (juce::String (c.attribute) + "=\"" + c.text + "\"");
+        juce::String problem;
+        const auto preset = user_presets::parse (text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), problem);
+        ASSERT_TRUE (preset.has_value()) << problem;
+        EXPECT_EQ (preset->values[(size_t) c.index], c.value);
+    }
+}
+
 TEST_F (UserPresetsTest, FilesThatAreNotPresetsAreSkippedWithTheReason)
 {
     save ("Good");
