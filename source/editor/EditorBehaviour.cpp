@@ -28,10 +28,13 @@ void GLOAudioProcessorEditor::update (juce::Point<int> pointer, bool mouseButton
 
     showPresetMessageIfProgramChanged();
 
-    // A message (a preset's name) holds the readout for a moment; then it
-    // shows the knob last pointed at again, or nothing.
+    // A message (a preset's name) holds the readout for a moment, or until
+    // a knob is grabbed; then it shows the knob last pointed at again, or
+    // nothing.
     if (readoutMessageTicks > 0)
     {
+        if (mouseButtonDownAnywhere)
+            readoutMessageTicks = 1;
         if (--readoutMessageTicks > 0)
         {
             updateVoiceButtons (count);

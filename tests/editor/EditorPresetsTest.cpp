@@ -94,6 +94,13 @@ TEST_F (EditorPresets, AFactoryPresetSetsItsValuesAndIsNamedInTheReadoutForAMome
     window.update (centreOf ("Dry Knob"), false);
     EXPECT_EQ (window.lastParamLabel->getText(), "DRY");
     EXPECT_EQ (window.lastValueLabel->getText(), "-7.00dB");
+
+    // Grabbing a knob ends the message at once.
+    window.handleMenuResult (firstFactory + 1);
+    EXPECT_EQ (window.lastParamLabel->getText(), "PRESET");
+    window.update (centreOf ("Mind Knob"), true);
+    EXPECT_EQ (window.lastParamLabel->getText(), "DRY");
+    EXPECT_EQ (window.lastValueLabel->getText(), "-7.00dB");
 }
 
 TEST_F (EditorPresets, AProgramTheHostChoosesIsNamedToo)
