@@ -6,13 +6,16 @@ Each subcommand is one CTest case (see CMakeLists.txt beside this file); it
 prints what it measured and, on failure, what differed, then exits non-zero.
 
   hostsuite.py lv2ls        --lv2 BUNDLE
-  hostsuite.py lv2info      --lv2 BUNDLE
+  hostsuite.py lv2info      --lv2 BUNDLE --renderer PATH
+  hostsuite.py vst3-parameters --bundle BUNDLE --tool PATH
   hostsuite.py lv2-validate --lv2 BUNDLE --baseline FILE
   hostsuite.py ardour-session  --format vst3|lv2 --bundle BUNDLE --work DIR
   hostsuite.py ardour-params   --format vst3|lv2 --bundle BUNDLE --work DIR
   hostsuite.py ardour-sound    --format vst3|lv2 --work DIR
   hostsuite.py ardour-renderer --format vst3|lv2 --work DIR --renderer PATH
   hostsuite.py ardour-reopen   --format vst3|lv2 --work DIR --renderer PATH
+  hostsuite.py ardour-presets  --format vst3|lv2 --bundle BUNDLE --work DIR --renderer PATH
+  hostsuite.py ardour-old-session [--format vst3|lv2] --bundle BUNDLE --fixture DIR --work DIR --renderer PATH
   hostsuite.py installed    --built BUNDLE --installed BUNDLE
 
 ardour-session runs Ardour, once to build and save a session and then once
