@@ -34,12 +34,17 @@ void GLOAudioProcessor::setCurrentProgram (int index)
         return;
 
     // Parameter gestures and the host's program display belong to the
-    // message thread; from anywhere else the next block applies it, as it
-    // serves the menu's requests, without a lock.
+    // message thread; from anywhere else (JUCE's VST3 wrapper on Linux passes
+    // on the host's calls from the host's own thread) the next block applies
+    // it, as it serves the menu's requests, without a lock. The host asks
+    // which program is current at once, so that answer changes now.
     if (onMessageThread())
         applyProgram (index, true);
     else
+    {
+        currentProgram = index;
         instanceStorage->programRequested = index;
+    }
 }
 
 // Steinberg's validator rejects a plug-in whose program has no name.

@@ -70,6 +70,12 @@ void GLOAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (state == nullptr)
         return;
 
+    // A program chosen before the state came (and still waiting for the
+    // audio thread) would otherwise overwrite it: Ardour, reopening a
+    // project, chooses the VST3's last preset again and then restores the
+    // state saved after it.
+    instanceStorage->programRequested = InstanceStorage::noProgramRequested;
+
     for (auto* parameter : getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);

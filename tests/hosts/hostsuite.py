@@ -933,6 +933,8 @@ def cmd_vst3_parameters(a):
 # Presets loaded by label in Ardour: one with the longest tail and three
 # voices, one with a single square-wave voice.
 PRESETS_LOADED = ["Haunted Hall", "Dial-Up Warble"]
+# changed after the last preset, then saved
+PRESET_TWEAK = {"Mind": 33.0, "Voice 1 Depth": 61.0}
 
 
 def factory_preset_names(renderer):
@@ -965,7 +967,8 @@ def cmd_ardour_presets(a):
     ws.prepare()
     plan = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME, "block": BLOCK,
             "rate": RATE, "session_dir": str(work / "session"), "session_name": "presets", "mode": "presets",
-            "load": PRESETS_LOADED, "expect": factory_preset_names(a.renderer)}
+            "load": PRESETS_LOADED, "expect": factory_preset_names(a.renderer),
+            "tweak": settings_for_lua(PRESET_TWEAK)}
     lines = run_with_retry(ws, plan, "presets")
     failures = []
 
@@ -998,8 +1001,18 @@ def cmd_ardour_presets(a):
                 failures.append(f"{label}: parameter '{name}' is {got}, expected {expect}")
             checked += 1
         print(f"after loading '{label}': {checked} parameters checked against the renderer's preset")
-    report(failures, f"Ardour lists the {len(expected)} factory presets of the {fmt.upper()} and loading one "
-                     "by its label sets the parameters to its values, the levels untouched")
+
+    # The session saved after the last preset and a change on top of it opens
+    # with that change: the program a host restores never overwrites it.
+    run_with_retry(ws, dict(plan, mode="resave", snapshot="reopened"), "reopen")
+    states = ardour.saved_plugin_states(work / "session", "reopened", lamentine.NAME)
+    _, values, _ = states.get("presets", (None, {}, {}))
+    expected_values = dict(preset_values(a.renderer, PRESETS_LOADED[-1], work), **PRESET_TWEAK)
+    failures += compare_state(values, expected_values, "after saving and reopening, the plug-in holds")
+    print(f"reopened: {len(values)} values, '{PRESETS_LOADED[-1]}' with {PRESET_TWEAK} on top")
+    report(failures, f"Ardour lists the {len(expected)} factory presets of the {fmt.upper()}; loading one "
+                     "by its label sets the parameters to its values, the levels untouched; a change made "
+                     "after it is still there when the session is reopened")
 
 
 def cmd_ardour_old_session(a):

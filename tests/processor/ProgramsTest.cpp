@@ -146,10 +146,35 @@ TEST_F (ProgramsTest, AProgramChosenOffTheMessageThreadIsServedByTheNextBlock)
     std::thread host ([this] { processor->setCurrentProgram (6); });
     host.join();
     EXPECT_EQ (processor->instanceStorage->programRequested, 6);
+    EXPECT_EQ (processor->getCurrentProgram(), 6);
 
     juce::AudioBuffer<float> empty (2, 0);
     process (empty);
     EXPECT_EQ (processor->getCurrentProgram(), 6);
     EXPECT_EQ (processor->instanceStorage->programRequested, InstanceStorage::noProgramRequested);
     EXPECT_EQ (valuesOf (*processor), presetValues (factoryPresets[6]));
+}
+
+TEST_F (ProgramsTest, AStateRestoredAfterAWaitingProgramWins)
+{
+    // Ardour reopening a project: the last preset chosen again, from its own
+    // thread, then the state saved after changes made to that preset.
+    prepare();
+    set (processor->mindParam, 33.0f);
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    const auto saved = valuesOf (*processor);
+
+    GLOAudioProcessor reopened;
+    reopened.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    reopened.prepareToPlay (sampleRate, blockSize);
+    std::thread host ([&reopened] { reopened.setCurrentProgram (4); });
+    host.join();
+    reopened.setStateInformation (state.getData(), (int) state.getSize());
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    reopened.processBlock (empty, midi);
+    EXPECT_EQ (valuesOf (reopened), saved);
+    EXPECT_EQ (reopened.getCurrentProgram(), 4); // what the host chose, and still believes
 }

@@ -16,7 +16,8 @@
 --   "presets" a new session with one track and the plug-in alone: lists the
 --             number of parameters it exports and the presets Ardour offers
 --             for it (each of plan.expect that it finds by label), then loads
---             each of plan.load by its label and lists the parameters after it.
+--             each of plan.load by its label and lists the parameters after it;
+--             sets plan.tweak on top of the last and saves.
 --   "export"  loads the saved session (so every value comes back from the
 --             saved state), optionally saves it as a new snapshot and lists
 --             one track's parameters, then exports one track through the
@@ -200,6 +201,11 @@ if plan.mode == "presets" then
 		emit ("loaded", label, pl:last_preset ().label)
 		list_parameters (plugin, label)
 	end
+	-- a user's change after the last preset, which the saved session must keep
+	set_parameters (plugin, "presets", plan.tweak)
+	ARDOUR.LuaAPI.usleep (500000)
+	Session:save_state ("", false, false, false, false, false)
+	emit ("saved", plan.session_name)
 	emit ("done")
 	out:close ()
 	io.stdout:flush ()
