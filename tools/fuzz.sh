@@ -19,7 +19,7 @@ seed=${LAMENTINE_FUZZ_SEED:-1}
 build="$root/build-asan"
 artifacts="$build/fuzz-artifacts"
 
-fuzzers=(fuzz-state-blob fuzz-layout-text fuzz-layout-drop fuzz-preferences fuzz-wav-reader fuzz-lv2-legacy-state)
+fuzzers=(fuzz-state-blob fuzz-layout-text fuzz-layout-drop fuzz-preferences fuzz-wav-reader fuzz-lv2-legacy-state fuzz-preset-file)
 
 # The programs live in the AddressSanitizer build folder.
 "$root/tools/sanitizers.sh" fuzzers

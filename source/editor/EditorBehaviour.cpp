@@ -26,6 +26,26 @@ void GLOAudioProcessorEditor::update (juce::Point<int> pointer, bool mouseButton
     voice1OverlayX->setVisible (count == 1);
     voice2OverlayX->setVisible (count == 2);
 
+    showPresetMessageIfProgramChanged();
+
+    // A message (a preset's name) holds the readout for a moment, or until
+    // a knob is grabbed; then it shows the knob last pointed at again, or
+    // nothing.
+    if (readoutMessageTicks > 0)
+    {
+        if (mouseButtonDownAnywhere)
+            readoutMessageTicks = 1;
+        if (--readoutMessageTicks > 0)
+        {
+            updateVoiceButtons (count);
+            return;
+        }
+        lastParamLabel->setText ({}, juce::dontSendNotification);
+        lastValueLabel->setText ({}, juce::dontSendNotification);
+        if (hoveredReadout != nullptr)
+            lastParamLabel->setText (hoveredReadout->readoutName, juce::dontSendNotification);
+    }
+
     // While a button is held the readout stays with the knob being handled,
     // even when the pointer leaves it.
     if (! mouseButtonDownAnywhere)
@@ -61,6 +81,11 @@ void GLOAudioProcessorEditor::update (juce::Point<int> pointer, bool mouseButton
         lastValueLabel->setText (readout.isShape ? juce::String() : value, juce::dontSendNotification);
     }
 
+    updateVoiceButtons (count);
+}
+
+void GLOAudioProcessorEditor::updateVoiceButtons (int count)
+{
     for (int n = 1; n <= 3; ++n)
     {
         auto& button = *voiceButtons[(size_t) n - 1];
@@ -109,6 +134,8 @@ juce::PopupMenu GLOAudioProcessorEditor::buildMenu()
     menu.addSubMenu ("Software We Use", credits, true);
     menu.addSeparator();
     menu.addSubMenu ("Window Size", buildWindowSizeMenu(), true);
+    menu.addSeparator();
+    menu.addSubMenu ("Presets", buildPresetsMenu(), true);
     return menu;
 }
 
@@ -130,7 +157,8 @@ void GLOAudioProcessorEditor::handleMenuResult (int itemId)
         return;
     }
 
-    handleWindowSizeResult (itemId);
+    if (! handleWindowSizeResult (itemId))
+        handlePresetResult (itemId);
 }
 
 void GLOAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)

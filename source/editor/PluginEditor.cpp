@@ -48,6 +48,8 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
     layout.applyTo (&canvas, true, "");
     startAtRememberedSize();
     setResizable (true, true);
+    // The program in place when the window opens is not news.
+    announcedProgram = p.getCurrentProgram();
     startTimerHz (refreshRateHz);
 }
 

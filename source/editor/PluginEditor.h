@@ -89,6 +89,30 @@ public:
     juce::PopupMenu buildWindowSizeMenu() const;
     bool handleWindowSizeResult (int itemId);
 
+    /** The "Presets" submenu: the factory presets (the processor's programs,
+        the current one ticked), the user's preset files, files that could not
+        be read (greyed, with the reason), "Save Preset…" and "Open Presets
+        Folder"; and what its items do (false for an ID that is not one). */
+    juce::PopupMenu buildPresetsMenu();
+    bool handlePresetResult (int itemId);
+
+    /** Shows `title` and `text` in the readout for readoutMessageSeconds,
+        in place of the knob last pointed at. */
+    void showReadoutMessage (const juce::String& title, const juce::String& text);
+
+    /** Saves the current sound as a user preset named `name`; an existing
+        preset of that name is replaced only when `replace` is true. */
+    enum class SaveResult
+    {
+        saved,
+        badName,
+        exists,
+        failed,
+    };
+    SaveResult savePreset (const juce::String& name, bool replace);
+
+    static constexpr float readoutMessageSeconds = 1.5f;
+
     enum MenuItem
     {
         resetItem = 1,
@@ -100,6 +124,12 @@ public:
         firstCreditItem = 90,
         /** "Window Size": firstWindowSizeItem + the size's place in window_size::listedPercents. */
         firstWindowSizeItem = 200,
+        savePresetItem = 300,
+        openPresetsFolderItem = 301,
+        /** A factory preset: firstFactoryPresetItem + its program number. */
+        firstFactoryPresetItem = 310,
+        /** A user preset: firstUserPresetItem + its place in the listing the menu showed. */
+        firstUserPresetItem = 1000,
     };
 
     static constexpr int voiceButtonRadioGroup = 420;
@@ -146,6 +176,18 @@ private:
     std::unique_ptr<ArtImageComponent> makeOverlay (const juce::String& name, const juce::String& id);
     static juce::String knobValueText (const TextureKnob& knob);
     int roundedVoiceCount() const;
+    void updateVoiceButtons (int count);
+
+    // Presets: see EditorPresets.cpp.
+    void askForPresetName();
+    void confirmReplacing (const juce::String& name);
+    void showPresetMessageIfProgramChanged();
+    /** The user presets the menu listed last, by their place in it. */
+    std::vector<juce::File> listedUserPresets;
+    /** Timer ticks for which the readout still shows a message. */
+    int readoutMessageTicks = 0;
+    /** The program the readout last announced, to notice the host's changes. */
+    int announcedProgram = 0;
 
     // Sizing: see WindowSize.h.
     juce::Point<int> designSize() const noexcept { return { layout.uiWidth, layout.uiHeight }; }

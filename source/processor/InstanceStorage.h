@@ -15,4 +15,10 @@ public:
         threads without a lock. */
     std::atomic<bool> resetToDefaultsRequested { false };
     std::atomic<bool> randomizeRequested { false };
+
+    /** A factory preset asked for off the message thread (some hosts change
+        programs from their audio thread): its index, or noProgramRequested.
+        The next audio block serves it as it serves the menu's requests. */
+    static constexpr int noProgramRequested = -1;
+    std::atomic<int> programRequested { noProgramRequested };
 };

@@ -8,6 +8,11 @@
 // already plays the new values.
 void GLOAudioProcessor::serveRequests()
 {
+    // A program the host chose off the message thread (see Programs.cpp).
+    const int program = instanceStorage->programRequested.exchange (InstanceStorage::noProgramRequested);
+    if (program != InstanceStorage::noProgramRequested)
+        applyProgram (program, false);
+
     if (instanceStorage->resetToDefaultsRequested.exchange (false))
         resetParametersToDefaults();
 

@@ -66,15 +66,6 @@ juce::AudioProcessorEditor* GLOAudioProcessor::createEditor() { return createEdi
 
 bool GLOAudioProcessor::hasEditor() const { return true; }
 
-int GLOAudioProcessor::getNumPrograms() { return 1; }
-int GLOAudioProcessor::getCurrentProgram() { return 0; }
-void GLOAudioProcessor::setCurrentProgram (int) {}
-
-// Steinberg's validator rejects a plug-in whose only program has no name.
-const juce::String GLOAudioProcessor::getProgramName (int) { return "Default"; }
-
-void GLOAudioProcessor::changeProgramName (int, const juce::String&) {}
-
 bool GLOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.getMainOutputChannelSet();

@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <random>
 
@@ -51,8 +52,14 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
-    /** Root tag of the saved state; existing projects hold it, so it never changes. */
-    static constexpr const char* stateTagName = "Moist_XML";
+    /** Sets every parameter a preset sets (all but "Dry" and "Wet") to the
+        preset's value, inside a change gesture each, telling the host. For
+        the message thread; `values` are plain, in parameterDefinitions' order. */
+    void applyPresetValues (const std::array<float, numParameters>& values);
+
+    /** The saved state's element: one attribute per parameter (see
+        StatePersistence.cpp). Preset files hold the same element. */
+    std::unique_ptr<juce::XmlElement> createStateElement();
 
     /** The state element of a saved blob, or null when the blob is not a state
         of ours. Safe on any bytes at all (see StatePersistence.cpp). */
@@ -79,12 +86,16 @@ private:
     // Block routine shared by normal processing and the host's bypass.
     void handleBlock (juce::AudioBuffer<float>& buffer, bool active);
     void serveRequests();
+    void applyProgram (int index, bool onMessageThread);
     void resetParametersToDefaults();
     void randomizeParameters();
     double drawUniform();
     ChainSettings readSettings() const;
 
     ProcessingChain chain;
+
+    /** The factory preset chosen last (host or window); not part of the state. */
+    std::atomic<int> currentProgram { 0 };
 
     std::random_device randomDevice { "/dev/urandom" };
     std::mt19937 randomEngine;

@@ -106,13 +106,12 @@ TEST_F (EditorBehaviour, MenuItemsAndRequests)
                          { 0, "", true },
                          { 0, "Software We Use", true },
                          { 0, "", true },
-                         { 0, "Window Size", true } };
-    const std::vector<std::pair<int, juce::String>> credits { { 90, "JUCE" },
-                                                              { 91, "VST3 by Steinberg" },
-                                                              { 92, "nlohmann/json" },
-                                                              { 93, "Inter font" },
-                                                              { 94, "Sixtyfour font" },
-                                                              { 95, "LV2" } };
+                         { 0, "Window Size", true },
+                         { 0, "", true },
+                         { 0, "Presets", true } };
+    const std::vector<std::pair<int, juce::String>> credits { { 90, "JUCE" },           { 91, "VST3 by Steinberg" },
+                                                              { 92, "nlohmann/json" },  { 93, "Inter font" },
+                                                              { 94, "Sixtyfour font" }, { 95, "LV2" } };
     const std::vector<std::pair<int, juce::String>> sizes { { 200, "75 %" },  { 201, "100 %" }, { 202, "125 %" },
                                                             { 203, "150 %" }, { 204, "175 %" }, { 205, "200 %" } };
     auto itemsOf = [] (const juce::PopupMenu& submenu) {
@@ -132,7 +131,7 @@ TEST_F (EditorBehaviour, MenuItemsAndRequests)
         EXPECT_EQ (item.text, row.text);
         EXPECT_EQ (item.isEnabled, row.enabled);
         EXPECT_EQ (item.isSeparator, row.id == 0 && juce::String (row.text).isEmpty());
-        if (item.subMenu != nullptr)
+        if (item.subMenu != nullptr && item.text != "Presets") // EditorPresetsTest
             EXPECT_EQ (itemsOf (*item.subMenu), item.text == "Window Size" ? sizes : credits);
     }
     EXPECT_FALSE (items.next());

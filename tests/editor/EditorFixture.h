@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PluginEditor.h"
+#include "support/TemporaryDataHome.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ protected:
     juce::Point<int> centreOf (const juce::String& id) const { return child (id)->getBounds().getCentre(); }
 
     TemporaryHome temporaryHome;
+    TemporaryDataHome temporaryDataHome; // user presets
     const juce::File& home = temporaryHome.path();
     std::unique_ptr<GLOAudioProcessor> processor;
     std::unique_ptr<GLOAudioProcessorEditor> editor;

@@ -6,13 +6,16 @@ Each subcommand is one CTest case (see CMakeLists.txt beside this file); it
 prints what it measured and, on failure, what differed, then exits non-zero.
 
   hostsuite.py lv2ls        --lv2 BUNDLE
-  hostsuite.py lv2info      --lv2 BUNDLE
+  hostsuite.py lv2info      --lv2 BUNDLE --renderer PATH
+  hostsuite.py vst3-parameters --bundle BUNDLE --tool PATH
   hostsuite.py lv2-validate --lv2 BUNDLE --baseline FILE
   hostsuite.py ardour-session  --format vst3|lv2 --bundle BUNDLE --work DIR
   hostsuite.py ardour-params   --format vst3|lv2 --bundle BUNDLE --work DIR
   hostsuite.py ardour-sound    --format vst3|lv2 --work DIR
   hostsuite.py ardour-renderer --format vst3|lv2 --work DIR --renderer PATH
   hostsuite.py ardour-reopen   --format vst3|lv2 --work DIR --renderer PATH
+  hostsuite.py ardour-presets  --format vst3|lv2 --bundle BUNDLE --work DIR --renderer PATH
+  hostsuite.py ardour-old-session [--format vst3|lv2] --bundle BUNDLE --fixture DIR --work DIR --renderer PATH
   hostsuite.py installed    --built BUNDLE --installed BUNDLE
 
 ardour-session runs Ardour, once to build and save a session and then once
@@ -39,7 +42,7 @@ import numpy as np
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from hostlib import ardour, cases, lamentine, measure, signals, wavio  # noqa: E402
+from hostlib import ardour, cases, jucestate, lamentine, measure, signals, wavio  # noqa: E402
 from hostlib.measure import first_difference  # noqa: E402
 
 BLOCK = 1024          # Ardour's Dummy backend period, and the renderer's block to match it
@@ -166,9 +169,17 @@ def cmd_lv2info(a):
             or enabled["default"] != 1.0 or enabled["kinds"] != {"input", "control"}:
         failures.append(f"port 20: expected the lv2:enabled toggle, default 1, got {enabled}")
     failures += check_dsp_binary(Path(a.lv2))
+
+    # the factory presets, one LV2 preset each (lv2info lists them by label)
+    m = re.search(r"Presets:(.*?)\n\s*\n", r.stdout, re.S)
+    presets = [l.strip() for l in m.group(1).splitlines() if l.strip()] if m else []
+    expected = factory_preset_names(a.renderer)
+    print(f"lv2info lists {len(presets)} presets")
+    if sorted(presets) != sorted(expected):
+        failures.append(f"presets: expected {sorted(expected)}, lv2info lists {sorted(presets)}")
     report(failures, "lv2info: 2+2 audio ports, sixteen control ports with their symbols, ranges, defaults, "
                      "units and scale points, the enabled port, no required feature beyond urid:map; "
-                     "a plug-in binary free of JUCE")
+                     "a plug-in binary free of JUCE; the factory presets")
 
 
 # What the plug-in binary (not its window's) may need and show: the C and C++
@@ -514,7 +525,7 @@ def run_with_retry(ws, plan, name, attempts=3):
             print(f"note: Ardour run '{name}' failed (attempt {attempt} of {attempts}), trying again:\n"
                   + "\n".join(str(e).splitlines()[:3]))
             # start that step afresh: a half-made session or export is left behind
-            for leftover in ([Path(plan["session_dir"])] if plan["mode"] == "create" else []) + \
+            for leftover in ([Path(plan["session_dir"])] if plan["mode"] in ("create", "presets") else []) + \
                     ([Path(plan["export"]["folder"])] if "export" in plan else []):
                 if leftover.exists():
                     shutil.rmtree(leftover)
@@ -901,37 +912,149 @@ def cmd_audacity(a):
 
 # A session saved with the JUCE-built LV2 ----------------------------------------------------
 
-def cmd_ardour_old_session(a):
-    """The fixture session (fixtures/juce-lv2-session: every parameter away
-    from its default, kept only in the JUCE-built LV2's own state) opened with
-    this LV2: it plays those values, saves them again, and they are still
-    there when that new save is opened and saved once more."""
+def cmd_vst3_parameters(a):
+    r = run([a.tool, a.bundle])
+    if r.returncode != 0:
+        report([f"vst3-parameters exited with {r.returncode}:\n{r.stdout}"], "vst3-parameters")
+    lines = r.stdout.splitlines()
+    print(lines[0] if lines else "(nothing printed)")
+    titles = [l.split("\t")[2] for l in lines[1:] if l.count("\t") == 2]
+    expected = lamentine.NAMES + ["Bypass", "Program"]
+    failures = []
+    if titles != expected:
+        extra = [t for t in titles if t not in expected]
+        failures.append(f"expected the parameters {expected}, got {len(titles)}: "
+                        f"{titles[:20]}{' ...' if len(titles) > 20 else ''}"
+                        + (f" ({len(extra)} unexpected, such as {extra[:3]})" if extra else ""))
+    report(failures, "the VST3 exports the sixteen parameters, the bypass and the program, and no "
+                     "MIDI-controller parameters")
+
+
+# Presets loaded by label in Ardour: one with the longest tail and three
+# voices, one with a single square-wave voice.
+PRESETS_LOADED = ["Haunted Hall", "Dial-Up Warble"]
+# changed after the last preset, then saved
+PRESET_TWEAK = {"Mind": 33.0, "Voice 1 Depth": 61.0}
+
+
+def factory_preset_names(renderer):
+    """The factory presets in program order, as lamentine-render lists them."""
+    out = run([renderer, "--list-presets"]).stdout
+    names = []
+    for line in out.splitlines():
+        if line.startswith("User presets"):
+            break
+        if line.startswith("  "):
+            names.append(line.strip().split(" - ", 1)[0])
+    return names
+
+
+def preset_values(renderer, name, folder):
+    """{parameter: plain value} after the renderer applied the preset."""
+    state = Path(folder) / "preset.state"
+    r = run([renderer, "--preset", name, "--save-state", str(state)])
+    if r.returncode != 0:
+        raise Failed(f"lamentine-render --preset {name}: {r.stdout}")
+    return jucestate.parameters_from_xml(jucestate.xml_from_blob(state.read_bytes()))[1]
+
+
+def cmd_ardour_presets(a):
+    fmt = a.format
     work = Path(a.work)
     bundle = Path(a.bundle).resolve()
-    ws = ardour.Workspace(work, lv2_bundle=bundle)
+    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
+                          lv2_bundle=bundle if fmt == "lv2" else None)
+    ws.prepare()
+    plan = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME, "block": BLOCK,
+            "rate": RATE, "session_dir": str(work / "session"), "session_name": "presets", "mode": "presets",
+            "load": PRESETS_LOADED, "expect": factory_preset_names(a.renderer),
+            "tweak": settings_for_lua(PRESET_TWEAK)}
+    lines = run_with_retry(ws, plan, "presets")
+    failures = []
+
+    plugin = next(l for l in lines if l[0] == "plugin")
+    print(f"Ardour loaded {plugin[1]} ({fmt.upper()}) and counts {plugin[5]} parameters")
+    listed = [l[1] for l in lines if l[0] == "listed"]
+    print("Ardour's preset list before an instance:", ", ".join(listed) or "(none)")
+    found = [l[1] for l in lines if l[0] == "preset"]
+    print("presets the instance finds by label:", ", ".join(found))
+    expected = plan["expect"]
+    missing = [n for n in expected if n not in found]
+    if missing:
+        failures.append(f"presets missing from Ardour's list: {missing} (listed: {listed})")
+
+    defaults = lamentine.defaults()
+    for label in PRESETS_LOADED:
+        want = preset_values(a.renderer, label, work)
+        params = {l[3]: float(l[7]) for l in lines if l[0] == "param" and l[1] == label}
+        checked = 0
+        for name, p in lamentine.BY_NAME.items():
+            if name not in params:
+                failures.append(f"{label}: Ardour listed no parameter '{name}'")
+                continue
+            got = params[name]
+            if fmt == "vst3":  # normalised 0-1
+                got = p.minimum + got * p.span
+            # a preset never moves the levels: Dry and Wet keep their defaults
+            expect = defaults[name] if name in ("Dry", "Wet") else want[name]
+            if abs(got - expect) > (0.5 if p.integer else 1e-4 * max(1.0, p.span)):
+                failures.append(f"{label}: parameter '{name}' is {got}, expected {expect}")
+            checked += 1
+        print(f"after loading '{label}': {checked} parameters checked against the renderer's preset")
+
+    # The session saved after the last preset and a change on top of it opens
+    # with that change: the program a host restores never overwrites it.
+    run_with_retry(ws, dict(plan, mode="resave", snapshot="reopened"), "reopen")
+    states = ardour.saved_plugin_states(work / "session", "reopened", lamentine.NAME)
+    _, values, _ = states.get("presets", (None, {}, {}))
+    expected_values = dict(preset_values(a.renderer, PRESETS_LOADED[-1], work), **PRESET_TWEAK)
+    failures += compare_state(values, expected_values, "after saving and reopening, the plug-in holds")
+    print(f"reopened: {len(values)} values, '{PRESETS_LOADED[-1]}' with {PRESET_TWEAK} on top")
+    report(failures, f"Ardour lists the {len(expected)} factory presets of the {fmt.upper()}; loading one "
+                     "by its label sets the parameters to its values, the levels untouched; a change made "
+                     "after it is still there when the session is reopened")
+
+
+def cmd_ardour_old_session(a):
+    """A fixture session saved with an earlier build (fixtures/juce-lv2-session:
+    the JUCE-built LV2, every parameter away from its default and kept only in
+    the plug-in's own state; fixtures/juce-vst3-midi-cc-session: the VST3 that
+    exported JUCE's 2080 MIDI-controller parameters) opened with this build:
+    it plays those values, saves them again, and they are still there when
+    that new save is opened and saved once more. The fixture's one track is
+    named as its session file."""
+    fmt = a.format
+    work = Path(a.work)
+    bundle = Path(a.bundle).resolve()
+    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
+                          lv2_bundle=bundle if fmt == "lv2" else None)
     ws.prepare()
     shutil.copytree(Path(a.fixture), work / "session")
     (work / "exports").mkdir()
-    row = cases.Row("juce-lv2", "Lamentine", cases.sig_burst(1.0, 2.5), cases.FINAL, cases.check_level_only)
-    common = {"format": "lv2", "plugin_id": lamentine.LV2_URI, "plugin_name": lamentine.NAME,
+    name = next((work / "session").glob("*.ardour")).stem
+    row = cases.Row(name, "Lamentine", cases.sig_burst(1.0, 2.5), cases.FINAL, cases.check_level_only)
+    common = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME,
               "block": BLOCK, "rate": RATE, "session_dir": str(work / "session")}
-    lines = run_with_retry(ws, dict(common, session_name="juce-lv2", mode="export", snapshot="migrated",
+    lines = run_with_retry(ws, dict(common, session_name=name, mode="export", snapshot="migrated",
                                     export=row_export_plan(row, work)), "export-old-session")
     run_with_retry(ws, dict(common, session_name="migrated", mode="resave", snapshot="resaved"), "resave")
     failures = []
     for snapshot in ("migrated", "resaved"):
         states = ardour.saved_plugin_states(work / "session", snapshot, lamentine.NAME)
-        _, values, ports = states.get(row.name, (None, {}, {}))
+        _, values, controls = states.get(row.name, (None, {}, {}))
         failures += [f"{snapshot}: {f}" for f in compare_state(values, row.settings, "the plug-in holds")]
-        from_state = [n for n in values if n not in ports or not lamentine.same_value(ports[n], values[n],
-                                                                                        lamentine.BY_NAME[n])]
-        print(f"{snapshot}: {len(values)} values, {len(from_state)} of them kept in the plug-in's own state "
-              f"(Ardour's ports hold its defaults there)")
-    summary = {"format": "lv2", "block": BLOCK, "session_dir": str(work / "session"), "lines": {row.name: lines},
+        if fmt == "lv2":
+            from_state = [n for n in values if n not in controls or not lamentine.same_value(
+                controls[n], values[n], lamentine.BY_NAME[n])]
+            print(f"{snapshot}: {len(values)} values, {len(from_state)} of them kept in the plug-in's own state "
+                  f"(Ardour's ports hold its defaults there)")
+        else:
+            print(f"{snapshot}: {len(values)} values in the plug-in's own state, {len(controls)} controls in Ardour's")
+    summary = {"format": fmt, "block": BLOCK, "session_dir": str(work / "session"), "lines": {row.name: lines},
                "snapshot": "migrated"}
     failures += compare_with_renderer(summary, row, a.renderer, work)
-    report(failures, "a session saved with the JUCE-built LV2 opens with all sixteen values, plays them "
-                     "(against the renderer) and keeps them when saved again")
+    report(failures, f"a session saved with an earlier {fmt.upper()} ({name}) opens with all sixteen values, "
+                     "plays them (against the renderer) and keeps them when saved again")
 
 
 # Installed bundles -------------------------------------------------------------------------
@@ -961,7 +1084,7 @@ def main():
         p.add_argument("--lv2", required=True)
         if name == "lv2-validate":
             p.add_argument("--baseline", required=True)
-        if name == "lv2apply":
+        if name in ("lv2apply", "lv2info"):
             p.add_argument("--renderer", required=True)
     for name in ("ardour-session", "ardour-params", "ardour-sound", "ardour-renderer", "ardour-reopen"):
         p = sub.add_parser(name)
@@ -969,9 +1092,16 @@ def main():
         p.add_argument("--work", required=True)
         p.add_argument("--bundle")
         p.add_argument("--renderer")
+    p = sub.add_parser("vst3-parameters")
+    p.add_argument("--bundle", required=True)
+    p.add_argument("--tool", required=True)
+    p = sub.add_parser("ardour-presets")
+    for arg in ("--format", "--bundle", "--work", "--renderer"):
+        p.add_argument(arg, required=True)
     p = sub.add_parser("ardour-old-session")
     for arg in ("--bundle", "--fixture", "--work", "--renderer"):
         p.add_argument(arg, required=True)
+    p.add_argument("--format", choices=("vst3", "lv2"), default="lv2")
     p = sub.add_parser("audacity")
     for arg in ("--lv2", "--work", "--renderer"):
         p.add_argument(arg, required=True)
@@ -991,7 +1121,8 @@ def main():
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
                "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
-               "audacity": cmd_audacity}[a.cmd]
+               "audacity": cmd_audacity, "ardour-presets": cmd_ardour_presets,
+               "vst3-parameters": cmd_vst3_parameters}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:

@@ -122,9 +122,8 @@ TEST_F (ParametersTest, AcceptsOnlyMatchingMonoOrStereoLayouts)
 TEST_F (ParametersTest, AnswersTheHostsFixedQuestions)
 {
     EXPECT_EQ (processor->getName(), "Lamentine");
-    EXPECT_EQ (processor->getNumPrograms(), 1);
-    EXPECT_EQ (processor->getCurrentProgram(), 0);
-    processor->setCurrentProgram (5);
+    // The programs are the factory presets (ProgramsTest); a new instance
+    // starts on the first, "Default", which holds the defaults.
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (processor->getProgramName (0), "Default");
     EXPECT_TRUE (processor->acceptsMidi());

@@ -108,24 +108,31 @@ TEST_F (AudioThreadTest, ServingRequestsAllocatesNothing)
     processor->addListener (&host);
 
     long locksWhileServing = 0;
-    for (int round = 0; round < 20; ++round)
+    for (int round = 0; round < 30; ++round)
     {
-        const bool reset = round % 3 == 0;
-        (reset ? processor->instanceStorage->resetToDefaultsRequested
-               : processor->instanceStorage->randomizeRequested) = true;
+        // Reset, randomise, and a factory preset a host chose off the
+        // message thread, in turn.
+        const char* kinds[] = { "reset", "randomise", "program" };
+        const char* kind = kinds[round % 3];
+        if (round % 3 == 0)
+            processor->instanceStorage->resetToDefaultsRequested = true;
+        else if (round % 3 == 1)
+            processor->instanceStorage->randomizeRequested = true;
+        else
+            processor->instanceStorage->programRequested = round % processor->getNumPrograms();
 
         const auto counts = countBlock (2, round % 2 == 0 ? 512 : 2000);
-        EXPECT_EQ (counts.allocationsAndFrees(), 0) << (reset ? "reset" : "randomise") << " in round " << round;
+        EXPECT_EQ (counts.allocationsAndFrees(), 0) << kind << " in round " << round;
 
         // Each assignment that changes a value notifies the parameter's
         // listeners under JUCE's per-parameter listener lock: at most one lock
         // for each of the sixteen parameters, never anything else.
-        EXPECT_LE (counts.lockCalls, 16) << (reset ? "reset" : "randomise") << " in round " << round;
+        EXPECT_LE (counts.lockCalls, 16) << kind << " in round " << round;
         locksWhileServing += counts.lockCalls;
     }
 
     EXPECT_GT (host.changes, 0);
-    std::printf ("serving 20 requests took %ld uncontended locks (JUCE's parameter listener lock)\n",
+    std::printf ("serving 30 requests took %ld uncontended locks (JUCE's parameter listener lock)\n",
                  locksWhileServing);
     processor->removeListener (&host);
 }

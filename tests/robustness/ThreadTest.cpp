@@ -117,7 +117,7 @@ TEST_F (ThreadTest, MessageThreadWorkDuringProcessingIsRaceFreeAndTheSoundFinite
 
         while (Clock::now() < end)
         {
-            switch (random() % 9)
+            switch (random() % 10)
             {
                 case 0:
                 case 1: robustness::automateOne (*processor, random); break;
@@ -162,6 +162,10 @@ TEST_F (ThreadTest, MessageThreadWorkDuringProcessingIsRaceFreeAndTheSoundFinite
                     if (auto* window = dynamic_cast<GLOAudioProcessorEditor*> (editor.get()))
                         window->handleMenuResult (random() % 2 == 0 ? GLOAudioProcessorEditor::resetItem
                                                                     : GLOAudioProcessorEditor::randomiseItem);
+                    break;
+                case 9:
+                    // A factory preset, as a host's preset menu chooses it.
+                    processor->setCurrentProgram ((int) (random() % (unsigned) processor->getNumPrograms()));
                     break;
                 default: break;
             }

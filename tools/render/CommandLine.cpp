@@ -16,9 +16,14 @@ const char* const usageText = "usage: lamentine-render [options] INPUT.wav OUTPU
                               "  --tail SECONDS       silence processed after the input (default: the\n"
                               "                       plug-in's reported tail; 0 for none)\n"
                               "  --bypass             process as a host does while the plug-in is bypassed\n"
-                              "  --state FILE         apply a saved state before any --set\n"
-                              "  --save-state FILE    write the state after rendering\n"
+                              "  --state FILE         apply a saved state (or a preset file, levels included)\n"
+                              "                       before any --preset and --set\n"
+                              "  --preset NAME|FILE   apply a factory or user preset, or a preset file,\n"
+                              "                       before any --set; presets leave Dry and Wet alone\n"
+                              "  --save-state FILE    write the state after rendering (without INPUT and\n"
+                              "                       OUTPUT: write it and exit)\n"
                               "  --list               print the parameters: name, range, default, unit, value\n"
+                              "  --list-presets       print the factory and user presets\n"
                               "  --make-demo FILE     write a short synthesised phrase to render through it\n"
                               "  --version            print the renderer's version\n"
                               "  --help               show this text\n";
@@ -49,6 +54,8 @@ bool applyFlag (const std::string& arg, RenderOptions& options)
         options.version = true;
     else if (arg == "--list")
         options.list = true;
+    else if (arg == "--list-presets")
+        options.listPresets = true;
     else if (arg == "--bypass")
         options.bypass = true;
     else
@@ -58,7 +65,7 @@ bool applyFlag (const std::string& arg, RenderOptions& options)
 
 bool takesValue (const std::string& arg)
 {
-    for (const auto* option : { "--set", "--block", "--tail", "--state", "--save-state", "--make-demo" })
+    for (const auto* option : { "--set", "--block", "--tail", "--state", "--save-state", "--make-demo", "--preset" })
         if (arg == option)
             return true;
     return false;
@@ -94,6 +101,7 @@ std::optional<std::string> applyValueOption (const std::string& arg, const std::
             return "option " + arg + " needs a value";
         (arg == "--state"            ? options.stateFile
              : arg == "--save-state" ? options.saveStateFile
+             : arg == "--preset"     ? options.preset
                                      : options.demoFile) = text;
     }
     return std::nullopt;
@@ -108,7 +116,10 @@ std::optional<std::string> applyFileNames (const std::vector<std::string>& posit
     if (positional.size() == 1)
         return "missing OUTPUT.wav after " + positional[0];
 
-    if (positional.empty() && ! options.list && options.demoFile.empty())
+    // Without files: list, make the demo, or write a state and stop.
+    const bool somethingToDoWithoutFiles =
+        options.list || options.listPresets || ! options.demoFile.empty() || ! options.saveStateFile.empty();
+    if (positional.empty() && ! somethingToDoWithoutFiles)
         return "missing INPUT.wav and OUTPUT.wav (see --help)";
 
     if (positional.size() == 2)

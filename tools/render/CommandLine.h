@@ -15,7 +15,9 @@ struct RenderOptions
     std::string stateFile;
     std::string saveStateFile;
     std::string demoFile;
+    std::string preset; // --preset NAME|FILE, applied after --state, before --set
     bool list = false;
+    bool listPresets = false;
     bool help = false;
     bool version = false;
     std::string input;

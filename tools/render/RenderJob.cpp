@@ -1,4 +1,5 @@
 #include "RenderJob.h"
+#include "PresetOptions.h"
 #include "WavChunks.h"
 
 #include "processor/ParameterValues.h"
@@ -87,6 +88,11 @@ bool applyStateFile (GLOAudioProcessor& processor, const std::string& path, std:
         error = "cannot read state file '" + path + "'";
         return false;
     }
+
+    // A state written as plain XML (a preset file, a state edited by hand).
+    if (GLOAudioProcessor::readStateElement (data.getData(), (int) data.getSize()) == nullptr
+        && applyPlainState (processor, data))
+        return true;
 
     // The plug-in ignores a state it cannot read; on the command line that
     // silence would hide a wrong file, so say so instead.

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DemoPhrase.h"
+#include "PresetOptions.h"
 #include "RenderJob.h"
 
 #include "processor/PluginProcessor.h"
@@ -46,7 +47,7 @@ int main (int argc, char** argv)
     {
         if (! writeDemoPhrase (options.demoFile, error))
             return fail (error);
-        if (options.input.empty() && ! options.list)
+        if (options.input.empty() && ! options.list && ! options.listPresets && options.saveStateFile.empty())
             return 0;
     }
 
@@ -58,11 +59,17 @@ int main (int argc, char** argv)
     if (! options.stateFile.empty() && ! applyStateFile (processor, options.stateFile, error))
         return fail (error);
 
+    if (! options.preset.empty() && ! applyPreset (processor, options.preset, error))
+        return fail (error);
+
     if (! applySettings (processor, options, error))
         return fail (error);
 
     if (options.list)
         listParameters (processor, std::cout);
+
+    if (options.listPresets)
+        listPresets (std::cout, std::cerr);
 
     if (! options.input.empty() && ! renderFile (processor, options, error))
         return fail (error);

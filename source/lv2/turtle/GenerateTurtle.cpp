@@ -1,6 +1,7 @@
 // Writes the LV2 bundle's Turtle files, run by the build:
 //   lamentine-lv2-turtle BUNDLE_FOLDER DSP_BINARY UI_BINARY
 
+#include "engine/FactoryPresets.h"
 #include "lv2/turtle/TurtleWriter.h"
 
 #include <cstdio>
@@ -10,9 +11,20 @@
 
 namespace
 {
-/** The bundle's presets, each written as an LV2 preset with all sixteen
-    port values. */
-std::vector<Lv2Preset> bundlePresets() { return {}; }
+/** The factory presets, each written as an LV2 preset of the ports it sets
+    (every one but the levels), in the processor's program order. */
+std::vector<Lv2Preset> bundlePresets()
+{
+    std::vector<Lv2Preset> presets;
+    for (const auto& factory : factoryPresets)
+    {
+        Lv2Preset preset { factory.name, defaultParameterValues() };
+        for (int i = 0; i < numParameters; ++i)
+            preset.values[static_cast<size_t> (i)] = presetValue (factory, i);
+        presets.push_back (preset);
+    }
+    return presets;
+}
 
 bool writeFile (const std::string& path, const std::function<void (std::ostream&)>& write)
 {

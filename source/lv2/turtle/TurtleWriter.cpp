@@ -1,5 +1,6 @@
 #include "lv2/turtle/TurtleWriter.h"
 
+#include "engine/FactoryPresets.h"
 #include "lv2/PortLayout.h"
 #include "lv2/turtle/TurtleNumbers.h"
 
@@ -196,12 +197,18 @@ void TurtleBundle::writePresets (std::ostream& out) const
         out << "<" << presetUri (preset) << ">\n\ta pset:Preset ;\n"
             << "\tlv2:appliesTo <" << lv2_identity::pluginUri << "> ;\n"
             << "\trdfs:label " << quoted (preset.name) << " ;\n\tlv2:port\n";
+        // The levels are left out: hosts then leave them as they are, so a
+        // preset never jumps the level while mixing.
+        std::vector<int> ports;
         for (int i = 0; i < numParameters; ++i)
+            if (presetSetsParameter (i))
+                ports.push_back (i);
+        for (const int i : ports)
         {
             const auto& p = parameterDefinitions[static_cast<size_t> (i)];
             out << "\t\t[ lv2:symbol " << quoted (lv2_ports::parameterSymbols[static_cast<size_t> (i)])
                 << " ; pset:value " << numberFor (p, preset.values[static_cast<size_t> (i)]) << " ]"
-                << (i + 1 == numParameters ? " .\n\n" : " ,\n");
+                << (i == ports.back() ? " .\n\n" : " ,\n");
         }
     }
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-/** One preset of the bundle: its name and the sixteen values it sets. */
+/** One preset of the bundle: its name and its values; the preset file
+    holds those of the parameters presets set (presetSetsParameter). */
 struct Lv2Preset
 {
     std::string name;
@@ -19,7 +20,7 @@ struct Lv2Preset
 struct TurtleBundle
 {
     std::string dspBinary, uiBinary; // file names inside the bundle
-    std::vector<Lv2Preset> presets;  // none yet; each becomes an LV2 preset
+    std::vector<Lv2Preset> presets;  // each becomes an LV2 preset
 
     void writeManifest (std::ostream&) const;
     void writePlugin (std::ostream&) const;

@@ -13,6 +13,11 @@
 --             Ardour shows them, sets every track's parameters to its row's
 --             values through Ardour, and saves.
 --   "resave"  loads the saved session and saves it as plan.snapshot.
+--   "presets" a new session with one track and the plug-in alone: lists the
+--             number of parameters it exports and the presets Ardour offers
+--             for it (each of plan.expect that it finds by label), then loads
+--             each of plan.load by its label and lists the parameters after it;
+--             sets plan.tweak on top of the last and saves.
 --   "export"  loads the saved session (so every value comes back from the
 --             saved state), optionally saves it as a new snapshot and lists
 --             one track's parameters, then exports one track through the
@@ -58,7 +63,7 @@ end
 backend:set_buffer_size (plan.block)
 
 local session
-if plan.mode == "create" then
+if plan.mode == "create" or plan.mode == "presets" then
 	session = create_session (plan.session_dir, plan.session_name, plan.rate)
 else
 	session = load_session (plan.session_dir, plan.session_name)
@@ -153,6 +158,51 @@ if plan.mode == "create" then
 		end
 	end
 	-- parameter changes reach the plug-ins in the next process cycles
+	ARDOUR.LuaAPI.usleep (500000)
+	Session:save_state ("", false, false, false, false, false)
+	emit ("saved", plan.session_name)
+	emit ("done")
+	out:close ()
+	io.stdout:flush ()
+	os.exit (0)
+end
+
+-- Presets ----------------------------------------------------------------------------
+-- The factory presets as Ardour finds them (a VST3's program list, an LV2's
+-- preset files), loaded by label as a user picks one from the plug-in's menu.
+
+if plan.mode == "presets" then
+	local ptype = plan.format == "vst3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LV2
+	local tr = Session:new_audio_track (2, 2, nil, 1, "presets", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+	tr:input ():disconnect_all (nil)
+	local plugin = ARDOUR.LuaAPI.new_plugin (Session, plan.plugin_id, ptype, "")
+	if plugin:isnil () then fail ("Ardour did not find the " .. plan.format .. " plug-in " .. plan.plugin_id) end
+	if tr:add_processor_by_index (plugin, 0, nil, true) ~= 0 then fail ("could not add the plug-in") end
+	local pl = plugin:to_insert ():plugin (0)
+	local info = pl:get_info ()
+	-- every parameter the plug-in exports, hidden ones included
+	emit ("plugin", plugin:name (), info.unique_id, info.path, plan.format, pl:parameter_count ())
+	-- what Ardour lists without an instance (an LV2's preset files), then
+	-- each expected label as the instance's own preset menu finds it (a
+	-- VST3's program list)
+	for pr in info:get_presets (false):iter () do
+		emit ("listed", pr.label, pr.uri, pr.user)
+	end
+	for _, label in ipairs (plan.expect) do
+		local pr = pl:preset_by_label (label)
+		if pr and pr.valid then emit ("preset", pr.label, pr.uri, pr.user) end
+	end
+	for _, label in ipairs (plan.load) do
+		local pr = pl:preset_by_label (label)
+		if not pr or not pr.valid then fail ("no preset labelled " .. label) end
+		if not pl:load_preset (pr) then fail ("Ardour could not load the preset " .. label) end
+		-- values a preset sets reach the controls in the next process cycles
+		ARDOUR.LuaAPI.usleep (500000)
+		emit ("loaded", label, pl:last_preset ().label)
+		list_parameters (plugin, label)
+	end
+	-- a user's change after the last preset, which the saved session must keep
+	set_parameters (plugin, "presets", plan.tweak)
 	ARDOUR.LuaAPI.usleep (500000)
 	Session:save_state ("", false, false, false, false, false)
 	emit ("saved", plan.session_name)
