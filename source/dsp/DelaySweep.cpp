@@ -48,8 +48,7 @@ void DelaySweep::Skip (int n) noexcept
         return;
     for (Smoother* s : { &depth, &delaySamples, &shape, &phaseOffset })
         s->Skip (n);
-    for (int k = 0; k < n; ++k)
-        lfo.Advance();
+    lfo.Advance (n);
 }
 
 void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) noexcept

@@ -36,7 +36,7 @@ struct DelaySweep
     bool IsSteady() const noexcept;
 
     /** Advances n samples without computing their delays, for a voice nobody
-        hears. Only for a steady sweep (IsSteady).
+        hears: the state afterwards is exactly that of n calls of Next.
     */
     void Skip (int n) noexcept;
 

@@ -104,16 +104,26 @@ Moment At (double seconds, bool everythingOn)
     return m;
 }
 
-Channels RunChain (Channels audio, double rate, int maxBlock, bool everythingOn)
+Channels RunChain (Channels audio, double rate, int maxBlock, bool everythingOn, bool skipSilence)
 {
     const int channels = static_cast<int> (audio.size());
     ProcessingChain chain;
+    chain.setSilenceSkipping (skipSilence);
     chain.prepare (rate, maxBlock, channels);
-    return ProcessInBlocks (std::move (audio), VaryingBlocks (maxBlock),
-                            [&] (size_t start, float* const* pointers, size_t length) {
-                                const Moment m = At (static_cast<double> (start) / rate, everythingOn);
-                                chain.process (pointers, channels, static_cast<int> (length), m.settings, m.active);
-                            });
+    double skippedSeconds = 0.0;
+    Channels out = ProcessInBlocks (
+        std::move (audio), VaryingBlocks (maxBlock), [&] (size_t start, float* const* pointers, size_t length) {
+            const Moment m = At (static_cast<double> (start) / rate, everythingOn);
+            chain.process (pointers, channels, static_cast<int> (length), m.settings, m.active);
+            if (chain.lastSliceWasSkipped())
+                skippedSeconds += static_cast<double> (length) / rate;
+        });
+    // The recordings must cover seconds of skipped silence, settings changing in it.
+    if (skipSilence)
+        EXPECT_GT (skippedSeconds, 2.0);
+    else
+        EXPECT_EQ (skippedSeconds, 0.0);
+    return out;
 }
 
 struct SilenceCase
@@ -135,12 +145,16 @@ const SilenceCase silenceCases[] {
 TEST (GoldenOutput, LongSilenceChain)
 {
     for (const SilenceCase& c : silenceCases)
-    {
-        SCOPED_TRACE (c.name);
-        ForEachVectorWidth ([&] {
-            const Channels out = RunChain (BurstSilenceBurst (c.channels, c.rate), c.rate, c.maxBlock, c.everythingOn);
-            CheckAgainstGolden (c.name, out, 61, Exactness::bitIdentical);
-        });
-    }
+        for (const bool skipSilence : { true, false })
+        {
+            SCOPED_TRACE (std::string (c.name) + (skipSilence ? ", silence skipped" : ", everything computed"));
+            ForEachVectorWidth ([&] {
+                const Channels out =
+                    RunChain (BurstSilenceBurst (c.channels, c.rate), c.rate, c.maxBlock, c.everythingOn, skipSilence);
+                CheckAgainstGolden (c.name, out, 61, Exactness::bitIdentical);
+            });
+            if (Regenerating() || ::testing::Test::HasFatalFailure())
+                return;
+        }
 }
 } // namespace
