@@ -43,7 +43,7 @@ run default default
 run everything-baseline everything baseline
 run default-baseline default baseline
 # Silence after a burst: while the reverb still rings (from 1 s on), and long
-# after its tail has died away (from 31 s on).
+# after its tail has died away (from 40 s on).
 run everything-tail everything widest tail
 run default-tail default widest tail
 run everything-silence everything widest silence
