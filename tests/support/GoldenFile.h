@@ -214,8 +214,20 @@ enum class Exactness
 };
 
 /** Compares with the recording, or records when asked to. */
+/** Whether every recording must be matched bit for bit, the ones allowed 1e-5
+    included (LAMENTINE_GOLDEN_EXACT=1): for the runs on other processors and
+    other variants of the C library, which must give the same bits.
+*/
+inline bool AlwaysExact()
+{
+    const char* flag = std::getenv ("LAMENTINE_GOLDEN_EXACT");
+    return flag != nullptr && *flag != '\0' && std::strcmp (flag, "0") != 0;
+}
+
 inline void CheckAgainstGolden (const std::string& name, const Channels& audio, uint32_t stride, Exactness exactness)
 {
+    if (AlwaysExact())
+        exactness = Exactness::bitIdentical;
     if (Regenerating())
     {
         WriteGolden (name, audio, stride);
@@ -276,7 +288,8 @@ inline void ForEachVectorWidth (const std::function<void()>& check)
             check();
         }
         kernels::AllowAvx2 (true);
-        if (Regenerating() || ::testing::Test::HasFatalFailure())
+        // Without AVX2 (on ARM, say) the widest vectors are the baseline ones.
+        if (Regenerating() || ::testing::Test::HasFatalFailure() || ! kernels::Avx2Available())
             return;
     }
 }
