@@ -4,12 +4,12 @@
 // copies and JUCE start-up never reach the count.
 //
 //     valgrind --tool=callgrind --collect-atstart=no lamentine-callgrind-driver [everything|default] [blocks]
-//         [baseline|widest] [noise|tail|silence]
+//         [baseline|widest] [noise|tail|silence] [seconds]
 //
 // "baseline" keeps the DSP on the baseline vector instructions (no AVX2).
 // The input is noise throughout, or silence after a 0.1 s burst of it:
 // counted from 1 s on ("tail": the reverb still rings) or from 40 s on
-// ("silence": long after the tail has died away).
+// ("silence": long after the tail has died away), or from `seconds` on.
 //
 // benchmarks/callgrind.sh runs this and turns the count into instructions per
 // stereo sample.
@@ -32,7 +32,8 @@ int main (int argc, char** argv)
     const bool baseline = argc >= 4 && std::strcmp (argv[3], "baseline") == 0;
     const char* input = argc >= 5 ? argv[4] : "noise";
     const bool silent = std::strcmp (input, "noise") != 0;
-    const double countFromSeconds = std::strcmp (input, "silence") == 0 ? 40.0 : 1.0;
+    const double countFromSeconds =
+        argc >= 6 ? std::atof (argv[5]) : (std::strcmp (input, "silence") == 0 ? 40.0 : 1.0);
     kernels::AllowAvx2 (! baseline);
 
     juce::ScopedJuceInitialiser_GUI juceRuntime;
