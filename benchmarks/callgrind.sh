@@ -29,9 +29,9 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
 run() {
-    local name="$1" setting="$2" vectors="${3:-}"
+    local name="$1" setting="$2" vectors="${3:-widest}" input="${4:-noise}"
     valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/$name.out" \
-        "$driver" "$setting" "$blocks" $vectors >"$out/$name.log" 2>&1 || { cat "$out/$name.log" >&2; exit 1; }
+        "$driver" "$setting" "$blocks" "$vectors" "$input" >"$out/$name.log" 2>&1 || { cat "$out/$name.log" >&2; exit 1; }
     total="$(awk '/^(summary|totals):/ { print $2; exit }' "$out/$name.out")"
     awk -v t="$total" -v n="$((blocks * block_size))" -v s="$name" \
         'BEGIN { printf "%-22s %8.1f instructions per stereo sample (%d samples, %d instructions)\n", s, t / n, n, t }'
@@ -42,3 +42,9 @@ run everything everything
 run default default
 run everything-baseline everything baseline
 run default-baseline default baseline
+# Silence after a burst: while the reverb still rings (from 1 s on), and long
+# after its tail has died away (from 40 s on).
+run everything-tail everything widest tail
+run default-tail default widest tail
+run everything-silence everything widest silence
+run default-silence default widest silence

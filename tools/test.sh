@@ -27,6 +27,10 @@ stage() {
 
 stage tests ctest --test-dir "$root/build" --output-on-failure -j2
 
+# The JUCE-free engine and its golden outputs, cross-built for aarch64 and run
+# under qemu-user (NEON kernels, the aarch64 C library): the same bits.
+stage aarch64 "$root/tools/aarch64-tests.sh"
+
 # The checking builds: clang with AddressSanitizer + UndefinedBehaviorSanitizer
 # over the unit, thread and stress tests, ThreadSanitizer over the thread test,
 # then every fuzzer for LAMENTINE_FUZZ_SECONDS each. A cold machine builds JUCE

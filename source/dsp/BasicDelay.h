@@ -30,6 +30,19 @@ public:
     /** Delays numSamples (0 or more) samples in place. */
     void Process (int numSamples, float* samples) noexcept;
 
+    /** What Process does to the state for numSamples samples of +0 input,
+        for a ring that holds only +0: the delay glides on, the write position
+        moves; the ring (and the output) stay +0.
+    */
+    void AdvanceSilently (int numSamples) noexcept
+    {
+        delay.Skip (numSamples);
+        if (numSamples > 0)
+            ring.Advance (numSamples);
+    }
+
+    int GetLength() const noexcept { return ring.Length(); }
+
     /** Delay in samples. The owner sets its coefficient; glides between requested delays. */
     Smoother delay;
 

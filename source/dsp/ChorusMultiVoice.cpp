@@ -71,6 +71,7 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, uns
 
     kernels::Variant variant = kernels::Widest();
     sweepDelays = variant.sweepDelays;
+    lfoSines = variant.lfoSines;
     if (length < 2 * variant.lanes)
         variant = kernels::Baseline();
     if (length >= 2 * variant.lanes)
@@ -100,6 +101,40 @@ void ChorusMultiVoice::Process (float* const* channels, unsigned numSamples, uns
     const unsigned chunk = static_cast<unsigned> (chunkLength);
     for (unsigned offset = 0; offset < numSamples; offset += chunk)
         ProcessChunk (channels, count, offset, static_cast<int> (std::min (chunk, numSamples - offset)));
+}
+
+void ChorusMultiVoice::AdvanceSilently (unsigned numSamples, unsigned channelCount) noexcept
+{
+    const unsigned count = std::min (channelCount, numChannels);
+    const float normalisation = 1.0f / static_cast<float> (std::max (activeVoices, 1u));
+    for (unsigned c = 0; c < count; ++c)
+        outputGains[c].SetTarget (normalisation);
+    if (count == 0 || numSamples == 0)
+        return;
+
+    const int n = static_cast<int> (numSamples);
+    for (unsigned v = 0; v < numVoices; ++v)
+    {
+        // Channels in the same state stay in the same state: their LFOs are
+        // stepped once, as Process shares them.
+        const DelaySweep before = Sweep (0, v);
+        Sweep (0, v).Skip (n);
+        for (unsigned c = 1; c < count; ++c)
+        {
+            if (Sweep (c, v).SameStateAs (before))
+                Sweep (c, v) = Sweep (0, v);
+            else
+                Sweep (c, v).Skip (n);
+        }
+        for (unsigned c = 0; c < count; ++c)
+            VoiceGain (c, v).Skip (n);
+    }
+    for (unsigned c = 0; c < count; ++c)
+    {
+        outputGains[c].Skip (n);
+        rings[c].Advance (n);
+        samplesWritten[c] += n;
+    }
 }
 
 ChorusMultiVoice::WorkSpace ChorusMultiVoice::Work() noexcept
@@ -182,7 +217,7 @@ void ChorusMultiVoice::AddVoices (unsigned count, int n, const WorkSpace& space)
             }
 
             const int partner = FindPartner (c, v, count);
-            sweep.Render (space.delays, n, sweepDelays);
+            sweep.Render (space.delays, n, sweepDelays, lfoSines);
             if (partner >= 0)
             {
                 Sweep (static_cast<unsigned> (partner), v) = sweep;

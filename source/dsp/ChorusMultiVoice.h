@@ -39,6 +39,16 @@ public:
     */
     void Process (float* const* channels, unsigned numSamples, unsigned numChannels) noexcept;
 
+    /** What Process does to the state for numSamples samples of +0 input in
+        numChannels channels whose rings hold only +0 (the last RingLength()
+        samples written were +0): every sweep, gain and write position moves
+        on exactly as there; the rings and the output stay +0.
+    */
+    void AdvanceSilently (unsigned numSamples, unsigned numChannels) noexcept;
+
+    /** Samples each channel's ring holds: how long +0 input must last before it is all +0. */
+    int RingLength() const noexcept { return length; }
+
     /** Base delay of voice v in seconds; ignored unless it fits the voice's
         buffer (0 up to about 0.266 s). Glides over 0.1 s.
     */
@@ -118,4 +128,5 @@ private:
     kernels::RingReads ringReads = nullptr;
     int readLanes = 1;
     kernels::SweepDelays sweepDelays = kernels::SweepDelaysX4;
+    kernels::LfoSines lfoSines = kernels::LfoSinesX4;
 };

@@ -48,11 +48,10 @@ void DelaySweep::Skip (int n) noexcept
         return;
     for (Smoother* s : { &depth, &delaySamples, &shape, &phaseOffset })
         s->Skip (n);
-    for (int k = 0; k < n; ++k)
-        lfo.Advance();
+    lfo.Advance (n);
 }
 
-void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) noexcept
+void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop, kernels::LfoSines sines) noexcept
 {
     if (n <= 0)
         return;
@@ -89,11 +88,7 @@ void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) 
         std::fill (p + count, p + padded, 0.0f);
 
         if (needsSine)
-        {
-            for (int k = 0; k < count; ++k)
-                sine[k] = wave_shapes::Sine (p[k]);
-            std::fill (sine + count, sine + padded, 0.0f);
-        }
+            sines (p, sine, padded); // the padding's phase 0 gives lanes nobody keeps
 
         if (count == padded)
             vectorLoop (parts, p, sine, delays + start, count);

@@ -26,6 +26,33 @@ struct LfoPhase
         return before;
     }
 
+    /** Moves on n samples (n >= 0), exactly as n calls of Advance() would.
+
+        Between wraps a step is a plain addition, so the steps that surely
+        stay below one cycle run as a bare chain of additions; the rounding
+        of every addition is the same as one by one. Only the steps near a
+        wrap take the checked path.
+    */
+    void Advance (int n) noexcept
+    {
+        while (n > 0)
+        {
+            const int plain = StepsSurelyBelowOneCycle (n);
+            double p = phase;
+            const double step = increment;
+#pragma GCC unroll 8
+            for (int k = 0; k < plain; ++k)
+                p = p + step;
+            phase = p;
+            n -= plain;
+            if (n > 0)
+            {
+                Advance();
+                --n;
+            }
+        }
+    }
+
     /** The phase shifted by offset cycles (0 .. 1), as a float wrapped once into 0 .. 1. */
     float WithOffset (float offset) const noexcept
     {
@@ -33,5 +60,21 @@ struct LfoPhase
         if (p >= 1.0f)
             p -= 1.0f;
         return p;
+    }
+
+private:
+    /** How many of the next n steps (at most n) certainly end below 1. The
+        margin is two steps plus what n additions can round away (each at
+        most half a unit in the last place of a number below 1, 2^-53). 0
+        where the increment is not a small positive number: a stopped or
+        broken LFO steps one by one.
+    */
+    int StepsSurelyBelowOneCycle (int n) const noexcept
+    {
+        if (! (increment > 1.0e-12 && increment < 0.25 && phase >= 0.0 && phase < 1.0))
+            return 0;
+        const double roundingMargin = static_cast<double> (n) * 1.2e-16 / increment;
+        const double room = (1.0 - phase) / increment - 2.0 - roundingMargin;
+        return room <= 0.0 ? 0 : (room >= static_cast<double> (n) ? n : static_cast<int> (room));
     }
 };

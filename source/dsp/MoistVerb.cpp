@@ -1,6 +1,7 @@
 #include "dsp/MoistVerb.h"
 
 #include "dsp/WaveShapes.h"
+#include "dsp/ZeroRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,8 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
         shortest = j == 0 ? network.baseDelays[j] : std::min (shortest, network.baseDelays[j]);
     }
     storage.assign (static_cast<size_t> (total), 0.0f);
+    longestLine = *std::max_element (network.lengths.begin(), network.lengths.end());
+    zeroWriteRun = longestLine;
     network.rings = storage.data();
 
     lfo.SetFrequencyHz (Design::lfoHz, static_cast<float> (sampleRate));
@@ -71,6 +74,7 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
     // before any of them is fed.
     const int reach = static_cast<int> (shortest * (1.0f - Design::lfoDepth)) - 3;
     kernels::Variant variant = kernels::Widest();
+    lfoSines = variant.lfoSines;
     if (reach < variant.lanes)
         variant = kernels::Baseline();
     if (reach >= variant.lanes)
@@ -106,6 +110,51 @@ void MoistVerb::Process (unsigned numSamples, float* const* channels) noexcept
     for (unsigned start = 0; start < numSamples; start += chunkLength)
         ProcessChunk (left + start, right != nullptr ? right + start : nullptr,
                       static_cast<int> (std::min<unsigned> (chunkLength, numSamples - start)));
+    CountZeroWrites (numSamples);
+}
+
+void MoistVerb::CountZeroWrites (unsigned numSamples) noexcept
+{
+    // The slots this block wrote lie just behind each write index. While the
+    // reverb rings, the first line looked at has sound and ends the search
+    // at once.
+    for (size_t j = 0; j < numLines; ++j)
+    {
+        const int length = network.lengths[j];
+        const float* ring = storage.data() + network.starts[j];
+        const int written = static_cast<int> (std::min<unsigned> (numSamples, static_cast<unsigned> (length)));
+        const int w = network.writeIndices[j];
+        const int direct = std::min (written, w); // the run just behind w
+        if (! AllPositiveZeros (ring + w - direct, direct)
+            || ! AllPositiveZeros (ring + length - (written - direct), written - direct))
+        {
+            zeroWriteRun = 0;
+            return;
+        }
+    }
+    zeroWriteRun = static_cast<int> (
+        std::min<unsigned> (static_cast<unsigned> (zeroWriteRun) + numSamples, static_cast<unsigned> (longestLine)));
+}
+
+void MoistVerb::AdvanceSilently (unsigned numSamples) noexcept
+{
+    if (numSamples == 0)
+        return;
+    const int n = static_cast<int> (numSamples);
+    dryGain.Skip (n);
+    wetGain.Skip (n);
+
+    // The next reads are scaled by the LFO of the last sample, taken before
+    // its step (over rings of +0 it cannot change a read, but the state stays
+    // the computed one).
+    lfo.Advance (n - 1);
+    readScale = wave_shapes::Sine (lfo.WithOffset (0.0f)) * Design::lfoDepth;
+    lfo.Advance();
+
+    for (size_t j = 0; j < numLines; ++j)
+        network.writeIndices[j] = static_cast<int> ((static_cast<unsigned> (network.writeIndices[j]) + numSamples)
+                                                    % static_cast<unsigned> (network.lengths[j]));
+    zeroWriteRun = longestLine;
 }
 
 void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
@@ -115,14 +164,22 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
     alignas (16) float scale[chunkLength + 1];
     alignas (16) float dry[chunkLength], wet[chunkLength];
 
-    scale[0] = readScale;
+    // Phase offset 0 and shape 0 (the sine alone, unblended) on every line;
+    // the sines four at a time, padded with phase 0.
+    alignas (16) float phases[chunkLength + 4], sines[chunkLength + 4];
 #pragma GCC unroll 4
     for (int k = 0; k < n; ++k)
     {
-        // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
-        scale[k + 1] = wave_shapes::Sine (lfo.WithOffset (0.0f)) * Design::lfoDepth;
+        phases[k] = lfo.WithOffset (0.0f);
         lfo.Advance();
     }
+    const int padded = (n + 3) & ~3;
+    std::fill (phases + n, phases + padded, 0.0f);
+    lfoSines (phases, sines, padded);
+
+    scale[0] = readScale;
+    for (int k = 0; k < n; ++k)
+        scale[k + 1] = sines[k] * Design::lfoDepth;
     readScale = scale[n];
 
     dryGain.Fill (dry, n);

@@ -47,6 +47,20 @@ public:
     /** Processes channels[0] and, in stereo, channels[1] in place. */
     void Process (unsigned numSamples, float* const* channels) noexcept;
 
+    /** True when every line holds nothing but +0 samples: with silent (+0)
+        input the reverb then gives +0 and writes +0, and AdvanceSilently
+        may stand in for Process. Learnt from the writes as blocks go by
+        (a line's decay reaches exact zeros under flush-to-zero).
+    */
+    bool HoldsOnlyZeros() const noexcept { return zeroWriteRun >= longestLine; }
+
+    /** What Process does to the state for numSamples samples of +0 input
+        while HoldsOnlyZeros(): the LFO, the write positions and the gains
+        move on in exactly the arithmetic Process would use; the buffers
+        stay +0 and so would the output.
+    */
+    void AdvanceSilently (unsigned numSamples) noexcept;
+
     /** Bytes held by the delay lines' buffers. */
     size_t MemoryBytes() const noexcept;
 
@@ -65,6 +79,7 @@ private:
     static constexpr int chunkLength = Design::maxSpan;
 
     void ProcessChunk (float* left, float* right, int numSamples) noexcept;
+    void CountZeroWrites (unsigned numSamples) noexcept;
 
     unsigned sampleRate;
     int numChannels;
@@ -90,4 +105,11 @@ private:
     int spanLength = 0;
     int lanes = 1;
     kernels::ReverbSpan spanKernel = nullptr;
+    kernels::LfoSines lfoSines = kernels::LfoSinesX4;
+
+    // Samples since any line was last written anything but +0 (only counted
+    // on to longestLine, the longest ring: by then every slot is +0). The
+    // rings start out as +0.
+    int zeroWriteRun = 0;
+    int longestLine = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "dsp/DspAssert.h"
 #include "dsp/FlushDenormals.h"
+#include "dsp/ZeroRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,10 @@ void ProcessingChain::prepare (double sampleRate, int maxBlockSize, int numChann
 
     for (auto& copy : dryCopy)
         copy.assign (static_cast<size_t> (blockSize), 0.0f);
+
+    quietRunNeeded = std::max (chorus->RingLength(), dryDelayLength);
+    quietRun = quietRunNeeded;
+    lastSkipped = false;
 
     preparedRate = sampleRate;
     preparedBlockSize = blockSize;
@@ -179,11 +184,49 @@ void ProcessingChain::setReverbTargets (const ChainSettings& settings) noexcept
     }
 }
 
+bool ProcessingChain::canSkip (const float* const* channels, int numChannels, int numSamples) const noexcept
+{
+    if (! silenceSkipping || quietRun < quietRunNeeded || ! reverb->HoldsOnlyZeros())
+        return false;
+    for (int c = 0; c < numChannels; ++c)
+        if (! AllPositiveZeros (channels[c], numSamples))
+            return false;
+    return true;
+}
+
+void ProcessingChain::advanceSilently (int numChannels, int numSamples) noexcept
+{
+    // +0 in, +0 everywhere inside: the output would be +0, which is already
+    // in the buffers. Everything that moves regardless moves on.
+    chorus->AdvanceSilently (static_cast<unsigned> (numSamples), static_cast<unsigned> (numChannels));
+    reverb->AdvanceSilently (static_cast<unsigned> (numSamples));
+    for (size_t c = 0; c < static_cast<size_t> (numChannels); ++c)
+    {
+        dryDelay[c]->AdvanceSilently (numSamples);
+        wetGain[c].Skip (numSamples);
+        dryGain[c].Skip (numSamples);
+    }
+}
+
 void ProcessingChain::processSlice (float* const* channels, int numChannels, int numSamples) noexcept
 {
+    lastSkipped = canSkip (channels, numChannels, numSamples);
+    if (lastSkipped)
+    {
+        advanceSilently (numChannels, numSamples);
+        return;
+    }
+
+    bool silentInput = true;
     for (int c = 0; c < numChannels; ++c)
     {
         sanitiseInput (channels[c], numSamples);
+        silentInput = silentInput && AllPositiveZeros (channels[c], numSamples);
+    }
+    quietRun = silentInput ? std::min (quietRun + numSamples, quietRunNeeded) : 0;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
         std::copy (channels[c], channels[c] + numSamples, dryCopy[static_cast<size_t> (c)].data());
     }
 

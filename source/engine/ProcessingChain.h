@@ -49,6 +49,18 @@ public:
     void process (float* const* channels, int numChannels, int numSamples, const ChainSettings& settings,
                   bool active) noexcept;
 
+    /** Whether silence may skip the work it does not need (the default): once
+        the input and everything the chain could still read back are exactly
+        +0, a block only moves the LFOs, write positions and gliding levels
+        on, as the full computation would, and passes its silence through.
+        The output is the same bits either way; off is for the tests that
+        prove it, and for measurements.
+    */
+    void setSilenceSkipping (bool allowed) noexcept { silenceSkipping = allowed; }
+
+    /** Whether the last slice processed took the silent path. */
+    bool lastSliceWasSkipped() const noexcept { return lastSkipped; }
+
     bool isPrepared() const noexcept { return chorus != nullptr; }
     int getPreparedChannels() const noexcept { return preparedChannels; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
@@ -63,6 +75,8 @@ private:
     void setReverbTargets (const ChainSettings& settings) noexcept;
     void processSlice (float* const* channels, int numChannels, int numSamples) noexcept;
     void mixDryAndWet (float* out, int channel, int numSamples) noexcept;
+    bool canSkip (const float* const* channels, int numChannels, int numSamples) const noexcept;
+    void advanceSilently (int numChannels, int numSamples) noexcept;
 
     double preparedRate = 0.0;
     int preparedBlockSize = 0;
@@ -73,4 +87,12 @@ private:
     std::array<std::unique_ptr<BasicDelay>, maxChannels> dryDelay;
     std::unique_ptr<ChorusMultiVoice> chorus;
     std::unique_ptr<MoistVerb> reverb;
+
+    // +0 input samples in a row (counted up to quietRunNeeded): after as
+    // many as the longest ring before the reverb holds, the dry delays and
+    // the chorus rings hold only +0. A fresh chain holds only +0.
+    int quietRun = 0;
+    int quietRunNeeded = 0;
+    bool silenceSkipping = true;
+    bool lastSkipped = false;
 };

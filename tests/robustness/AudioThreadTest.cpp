@@ -16,12 +16,12 @@ protected:
 
     /** Processes one block of `length` samples of noise and returns what the
         processing alone did; the buffer is made before counting starts. */
-    audiothread::Counts countBlock (int channels, int length, bool bypassed = false)
+    audiothread::Counts countBlock (int channels, int length, bool bypassed = false, bool silent = false)
     {
         juce::AudioBuffer<float> buffer (channels, length);
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < length; ++i)
-                buffer.setSample (c, i, noise (random));
+                buffer.setSample (c, i, silent ? 0.0f : noise (random));
         juce::MidiBuffer midi;
 
         audiothread::start();
@@ -85,6 +85,23 @@ TEST_F (AudioThreadTest, BlocksFromTheFirstOnAllocateAndLockNothing)
             ASSERT_EQ (counts.allocationsAndFrees(), 0) << channels << " channels, block " << block;
             ASSERT_EQ (counts.lockCalls, 0) << channels << " channels, block " << block;
         }
+    }
+}
+
+TEST_F (AudioThreadTest, SilentBlocksAllocateAndLockNothing)
+{
+    // Silence is skipped from the first block of a fresh processor on, computed
+    // again after a block of sound while its tail rings, and settings change
+    // all the while.
+    ASSERT_TRUE (robustness::prepare (*processor, 2, 48000.0, 512));
+    robustness::everythingOn (*processor);
+    for (int block = 0; block < 40; ++block)
+    {
+        robustness::automateOne (*processor, random);
+        const bool silent = block != 20;
+        const auto counts = countBlock (2, block % 3 == 0 ? 512 : 300, block % 10 == 9, silent);
+        ASSERT_EQ (counts.allocationsAndFrees(), 0) << "block " << block;
+        ASSERT_EQ (counts.lockCalls, 0) << "block " << block;
     }
 }
 
