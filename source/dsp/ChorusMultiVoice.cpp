@@ -71,7 +71,6 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, uns
 
     kernels::Variant variant = kernels::Widest();
     sweepDelays = variant.sweepDelays;
-    lfoSines = variant.lfoSines;
     if (length < 2 * variant.lanes)
         variant = kernels::Baseline();
     if (length >= 2 * variant.lanes)
@@ -217,7 +216,7 @@ void ChorusMultiVoice::AddVoices (unsigned count, int n, const WorkSpace& space)
             }
 
             const int partner = FindPartner (c, v, count);
-            sweep.Render (space.delays, n, sweepDelays, lfoSines);
+            sweep.Render (space.delays, n, sweepDelays);
             if (partner >= 0)
             {
                 Sweep (static_cast<unsigned> (partner), v) = sweep;

@@ -128,5 +128,4 @@ private:
     kernels::RingReads ringReads = nullptr;
     int readLanes = 1;
     kernels::SweepDelays sweepDelays = kernels::SweepDelaysX4;
-    kernels::LfoSines lfoSines = kernels::LfoSinesX4;
 };

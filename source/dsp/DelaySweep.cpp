@@ -51,7 +51,7 @@ void DelaySweep::Skip (int n) noexcept
     lfo.Advance (n);
 }
 
-void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop, kernels::LfoSines sines) noexcept
+void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) noexcept
 {
     if (n <= 0)
         return;
@@ -88,7 +88,11 @@ void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop, 
         std::fill (p + count, p + padded, 0.0f);
 
         if (needsSine)
-            sines (p, sine, padded); // the padding's phase 0 gives lanes nobody keeps
+        {
+            for (int k = 0; k < count; ++k)
+                sine[k] = wave_shapes::Sine (p[k]);
+            std::fill (sine + count, sine + padded, 0.0f);
+        }
 
         if (count == padded)
             vectorLoop (parts, p, sine, delays + start, count);

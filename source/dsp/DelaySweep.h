@@ -25,11 +25,10 @@ struct DelaySweep
     /** Advances one sample and returns its modulated delay in samples. */
     float Next() noexcept;
 
-    /** The delays of the next n samples, as n calls of Next; the vector loops
-        for steady settings (the shapes, the sines) are those of Kernels.h.
+    /** The delays of the next n samples, as n calls of Next; the vector loop
+        for steady settings is one of Kernels.h.
     */
-    void Render (float* delays, int n, kernels::SweepDelays vectorLoop = kernels::SweepDelaysX4,
-                 kernels::LfoSines sines = kernels::LfoSinesX4) noexcept;
+    void Render (float* delays, int n, kernels::SweepDelays vectorLoop = kernels::SweepDelaysX4) noexcept;
 
     /** True when the next samples' delays depend on the LFO phase alone: every
         setting has reached its target and all of them are finite.

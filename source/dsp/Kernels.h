@@ -47,13 +47,6 @@ struct SweepShape
 */
 using SweepDelays = void (*) (const SweepShape&, const float* phases, const float* sines, float* delays, int count);
 
-/** wave_shapes::Sine of count phases (a multiple of 4, each in 0 .. 1):
-    the same bits as the C library's sinf gives it, computed four at a time
-    with AVX2 (tools/sinf-variants/check.sh compares them on every phase),
-    by the library itself in the baseline.
-*/
-using LfoSines = void (*) (const float* phases, float* sines, int count);
-
 /** The widest variant this processor runs (and the tests allow). */
 struct Variant
 {
@@ -61,7 +54,6 @@ struct Variant
     ReverbSpan reverbSpan;
     RingReads ringReads;
     SweepDelays sweepDelays;
-    LfoSines lfoSines;
 };
 Variant Widest() noexcept;
 
@@ -82,10 +74,8 @@ void ReverbSpanX4 (MoistVerbNetwork&, const float*, const float*, const float*, 
 void RingReadsX4 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
                   int) noexcept;
 void SweepDelaysX4 (const SweepShape&, const float*, const float*, float*, int) noexcept;
-void LfoSinesX4 (const float*, float*, int) noexcept;
 void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
 void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
                   int) noexcept;
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept;
-void LfoSinesX8 (const float*, float*, int) noexcept;
 } // namespace kernels

@@ -80,8 +80,6 @@ void SweepDelaysX8 (const SweepShape& shape, const float* phases, const float* s
     SweepDelaysLanes<Ops8> (shape, phases, sines, delays, count);
 }
 
-void LfoSinesX8 (const float* phases, float* sines, int count) noexcept { LfoSinesLanes<Ops8> (phases, sines, count); }
-
 bool Avx2Available() noexcept
 {
     __builtin_cpu_init();
@@ -98,7 +96,6 @@ void RingReadsX8 (const float*, const float*, int, int, const float*, float, flo
                   int) noexcept
 {}
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept {}
-void LfoSinesX8 (const float*, float*, int) noexcept {}
 bool Avx2Available() noexcept { return false; }
 } // namespace kernels
 

@@ -64,14 +64,6 @@ void SweepDelaysX4 (const SweepShape& shape, const float* phases, const float* s
     SweepDelaysLanes<Ops4> (shape, phases, sines, delays, count);
 }
 
-void LfoSinesX4 (const float* phases, float* sines, int count) noexcept
-{
-    // The library's own sinf: computed in two-lane doubles, its clone
-    // (LfoSinesLanes) costs SSE2 and NEON more instructions than it saves.
-    for (int k = 0; k < count; ++k)
-        sines[k] = wave_shapes::Sine (phases[k]);
-}
-
 void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, float* left, float* right) noexcept
 {
     float a[MoistVerbNetwork::numLines];
@@ -85,12 +77,12 @@ void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, flo
     MixAndFeed<Ops1> (net, a, dry, wet, left, right);
 }
 
-Variant Baseline() noexcept { return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4, LfoSinesX4 }; }
+Variant Baseline() noexcept { return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4 }; }
 
 Variant Widest() noexcept
 {
     if (avx2Allowed.load() && Avx2Available())
-        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8, LfoSinesX8 };
+        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8 };
     return Baseline();
 }
 

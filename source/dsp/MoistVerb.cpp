@@ -74,7 +74,6 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
     // before any of them is fed.
     const int reach = static_cast<int> (shortest * (1.0f - Design::lfoDepth)) - 3;
     kernels::Variant variant = kernels::Widest();
-    lfoSines = variant.lfoSines;
     if (reach < variant.lanes)
         variant = kernels::Baseline();
     if (reach >= variant.lanes)
@@ -164,22 +163,14 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
     alignas (16) float scale[chunkLength + 1];
     alignas (16) float dry[chunkLength], wet[chunkLength];
 
-    // Phase offset 0 and shape 0 (the sine alone, unblended) on every line;
-    // the sines four at a time, padded with phase 0.
-    alignas (16) float phases[chunkLength + 4], sines[chunkLength + 4];
+    scale[0] = readScale;
 #pragma GCC unroll 4
     for (int k = 0; k < n; ++k)
     {
-        phases[k] = lfo.WithOffset (0.0f);
+        // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
+        scale[k + 1] = wave_shapes::Sine (lfo.WithOffset (0.0f)) * Design::lfoDepth;
         lfo.Advance();
     }
-    const int padded = (n + 3) & ~3;
-    std::fill (phases + n, phases + padded, 0.0f);
-    lfoSines (phases, sines, padded);
-
-    scale[0] = readScale;
-    for (int k = 0; k < n; ++k)
-        scale[k + 1] = sines[k] * Design::lfoDepth;
     readScale = scale[n];
 
     dryGain.Fill (dry, n);

@@ -105,7 +105,6 @@ private:
     int spanLength = 0;
     int lanes = 1;
     kernels::ReverbSpan spanKernel = nullptr;
-    kernels::LfoSines lfoSines = kernels::LfoSinesX4;
 
     // Samples since any line was last written anything but +0 (only counted
     // on to longestLine, the longest ring: by then every slot is +0). The

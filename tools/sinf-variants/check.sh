@@ -3,9 +3,7 @@
 # bits on every argument they can produce (about 10^9): glibc's FMA variant
 # (CPUs with FMA), its SSE2 variant (older CPUs; selected here by masking FMA
 # with GLIBC_TUNABLES) and, where the cross compiler and qemu-user are
-# installed, aarch64's. Then whether the LFOs' own vector sine
-# (kernels::LfoSines) gives the library's bits on every phase. Not part of
-# the test run: about a minute in all.
+# installed, aarch64's. Not part of the test run: about a minute in all.
 #
 #     tools/sinf-variants/check.sh [WORK_DIR]
 set -euo pipefail
@@ -27,10 +25,6 @@ if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/
 fi
 
 status=0
-g++ "${flags[@]}" "$here/LfoSinesCheck.cpp" "$root"/source/dsp/*.cpp -o "$work/lfo-sines"
-"$work/lfo-sines" || status=1
-GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA "$work/lfo-sines" || status=1
-
 for result in "${results[@]}"; do
     if cmp -s "$work/x86-default.txt" "$result"; then
         echo "same bits on every argument: $(basename "$result" .txt) and x86-default"
