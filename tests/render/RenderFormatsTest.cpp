@@ -131,10 +131,11 @@ TEST_F (RenderFormatsTest, DitheredOutputIsTheSameAtEveryRun)
     EXPECT_TRUE (a == b);
 }
 
-TEST_F (RenderFormatsTest, SampleFormatHeadersAreTheExtensibleForm)
+TEST_F (RenderFormatsTest, SampleFormatHeadersAreTheFormsStrictReadersExpect)
 {
     // What sox and other strict readers expect: WAVE_FORMAT_EXTENSIBLE with
-    // the float or PCM sub-format and the channel mask.
+    // the PCM sub-format and the channel mask beyond 16 bits; float as
+    // WAVE_FORMAT_IEEE_FLOAT with its extension size.
     write (file ("in.wav"), noise (2, 1000), 48000.0, 16);
     struct Case
     {
@@ -154,7 +155,15 @@ TEST_F (RenderFormatsTest, SampleFormatHeadersAreTheExtensibleForm)
             char id[4];
             in.read (id, 4);
             const auto length = (juce::uint32) in.readInt();
-            if (juce::String (id, 4) == "fmt ")
+            if (juce::String (id, 4) == "fmt " && c.subFormat == 3)
+            {
+                found = true;
+                EXPECT_EQ (length, 18u);
+                EXPECT_EQ (in.readShort(), 3);
+                in.skipNextBytes (14);
+                EXPECT_EQ (in.readShort(), 0); // no extension
+            }
+            else if (juce::String (id, 4) == "fmt ")
             {
                 found = true;
                 EXPECT_EQ (length, 40u);
@@ -308,5 +317,31 @@ TEST_F (RenderFormatsTest, AWriteThatFailsHalfwayLeavesThePreviousOutputAndNoTem
         EXPECT_TRUE (output.contains ("cannot write output")) << output;
         EXPECT_EQ (file (name).loadFileAsString(), "precious");
         EXPECT_EQ (folder.path().findChildFiles (juce::File::findFiles, false, "*_temp*").size(), 0);
+    }
+}
+
+TEST_F (RenderFormatsTest, SoxReadsEveryOutputWithoutAWarning)
+{
+    if (! juce::File ("/usr/bin/sox").existsAsFile())
+        GTEST_SKIP() << "sox is not installed (tools/debian-test-packages.txt lists it)";
+
+    ASSERT_EQ (runRenderer ({ "--make-demo", path ("demo.wav") }).exitCode, 0);
+    for (const auto* output : { "demo.wav", "f.wav", "i32.wav", "i24.wav", "i16.wav", "m.aiff", "m.flac", "m.ogg" })
+    {
+        SCOPED_TRACE (output);
+        if (juce::String (output) != "demo.wav")
+        {
+            const juce::String bits = output[0] == 'i' ? juce::String (output).substring (1, 3) : "";
+            auto args = bits.isEmpty() ? juce::StringArray() : juce::StringArray { "--bits", bits };
+            args.addArray ({ "--tail", "0.2", path ("demo.wav"), path (output) });
+            ASSERT_EQ (runRenderer (args).exitCode, 0);
+        }
+        juce::ChildProcess sox;
+        ASSERT_TRUE (sox.start (juce::StringArray { "/usr/bin/sox", "-V2", path (output), "-n" },
+                                juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        const auto said = sox.readAllProcessOutput();
+        sox.waitForProcessToFinish (30000);
+        EXPECT_EQ (sox.getExitCode(), 0u) << said;
+        EXPECT_TRUE (said.trim().isEmpty()) << said;
     }
 }

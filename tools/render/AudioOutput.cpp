@@ -313,7 +313,7 @@ bool AudioOutput::commit (std::string& error)
     // for 32-bit PCM are those samples already) and writes the plain header
     // for mono and stereo: only the header changes.
     if (spec.format == AudioFileFormat::wav && spec.sampleFormat != SampleFormat::int16
-        && ! makeWavHeaderExtensible (temporary.getFile(), spec.sampleFormat == SampleFormat::float32))
+        && ! rewriteWavHeader (temporary.getFile(), spec.sampleFormat == SampleFormat::float32, written.frames))
     {
         error = writeError();
         return false;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -163,11 +164,11 @@ std::string unsupportedWavEncoding (const WavEncoding& e)
     return tag;
 }
 
-bool makeWavHeaderExtensible (const juce::File& file, bool floatingPoint)
+bool rewriteWavHeader (const juce::File& file, bool floatingPoint, long long frames)
 {
     // JUCE's layout: RIFF header (12), "JUNK" of 52 bytes (room for a ds64
-    // chunk and the longer format), "fmt " of 16. The extensible layout
-    // takes exactly as many bytes: "JUNK" of 28, "fmt " of 40.
+    // chunk and the longer format), "fmt " of 16. Both forms written here
+    // take exactly as many bytes, with a shorter "JUNK".
     constexpr int junkAt = 12, plainFormatAt = 72, end = 96;
     juce::MemoryBlock head;
     {
@@ -178,6 +179,20 @@ bool makeWavHeaderExtensible (const juce::File& file, bool floatingPoint)
     const auto* bytes = static_cast<const char*> (head.getData());
     auto intAt = [&] (int offset) { return (int) juce::ByteOrder::littleEndianInt (bytes + offset); };
     auto shortAt = [&] (int offset) { return (int) juce::ByteOrder::littleEndianShort (bytes + offset); };
+
+    // Past 4 GB the writer made an RF64 file, whose format chunk is the
+    // extensible one already, always marked float.
+    constexpr int rf64SubFormatAt = 12 + 36 + 8 + 24;
+    if (intAt (junkAt) == chunkName ("ds64") && shortAt (48 + 8) == 0xfffe)
+    {
+        juce::FileOutputStream out (file);
+        if (! out.openedOk() || ! out.setPosition (rf64SubFormatAt))
+            return false;
+        out.writeInt (floatingPoint ? 3 : 1);
+        out.flush();
+        return out.getStatus().wasOk();
+    }
+
     if (intAt (junkAt) != chunkName ("JUNK") || intAt (junkAt + 4) != 52 || intAt (plainFormatAt) != chunkName ("fmt ")
         || intAt (plainFormatAt + 4) != 16)
         return false;
@@ -188,22 +203,42 @@ bool makeWavHeaderExtensible (const juce::File& file, bool floatingPoint)
         return false;
 
     juce::MemoryOutputStream header;
-    header.write ("JUNK", 4);
-    header.writeInt (28);
-    header.writeRepeatedByte (0, 28);
-    header.write ("fmt ", 4);
-    header.writeInt (40);
-    header.writeShort ((short) (juce::uint16) 0xfffe);
-    header.write (bytes + plainFormatAt + 10, 14); // channels, rate, bytes per second, block align, bits
-    header.writeShort (22);                        // the extension's size
-    header.writeShort ((short) bits);              // valid bits
-    header.writeInt (channels == 1 ? 0x4 : 0x3);   // front centre, or front left and right
-    // KSDATAFORMAT_SUBTYPE_IEEE_FLOAT or _PCM: 0000000X-0000-0010-8000-00aa00389b71
-    header.writeInt (floatingPoint ? 3 : 1);
-    header.writeShort (0);
-    header.writeShort (0x10);
-    const unsigned char tail[] = { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
-    header.write (tail, sizeof (tail));
+    if (floatingPoint)
+    {
+        // WAVE_FORMAT_IEEE_FLOAT with its (empty) extension size and the
+        // "fact" chunk every non-PCM format carries. sox reads the
+        // extensible form of float with a warning, this one silently.
+        header.write ("JUNK", 4);
+        header.writeInt (38);
+        header.writeRepeatedByte (0, 38);
+        header.write ("fmt ", 4);
+        header.writeInt (18);
+        header.writeShort (3);
+        header.write (bytes + plainFormatAt + 10, 14); // channels, rate, bytes per second, block align, bits
+        header.writeShort (0);
+        header.write ("fact", 4);
+        header.writeInt (4);
+        header.writeInt ((int) (juce::uint32) std::min<long long> (frames, 0xffffffffLL));
+    }
+    else
+    {
+        header.write ("JUNK", 4);
+        header.writeInt (28);
+        header.writeRepeatedByte (0, 28);
+        header.write ("fmt ", 4);
+        header.writeInt (40);
+        header.writeShort ((short) (juce::uint16) 0xfffe);
+        header.write (bytes + plainFormatAt + 10, 14);
+        header.writeShort (22);                      // the extension's size
+        header.writeShort ((short) bits);            // valid bits
+        header.writeInt (channels == 1 ? 0x4 : 0x3); // front centre, or front left and right
+        // KSDATAFORMAT_SUBTYPE_PCM: 00000001-0000-0010-8000-00aa00389b71
+        header.writeInt (1);
+        header.writeShort (0);
+        header.writeShort (0x10);
+        const unsigned char tail[] = { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+        header.write (tail, sizeof (tail));
+    }
     jassert (header.getDataSize() == (size_t) (end - junkAt));
 
     juce::FileOutputStream out (file);

@@ -42,9 +42,10 @@ class File;
 }
 
 /** Rewrites the header JUCE's WAV writer leaves on a mono or stereo file
-    (a padding chunk, then a plain 16-byte format chunk) into the
-    WAVE_FORMAT_EXTENSIBLE form of the same size: sub-format (float or
-    integer PCM), valid bits and speaker mask, which strict readers such as
-    sox expect of float and of 24/32-bit files. False when the file does not
-    start as that writer writes it. */
-bool makeWavHeaderExtensible (const juce::File& file, bool floatingPoint);
+    (a padding chunk, then a plain 16-byte format chunk) into one of the
+    same size that strict readers such as sox take without a warning: for
+    float, WAVE_FORMAT_IEEE_FLOAT with its extension size and a "fact" chunk
+    of `frames`; for 24- and 32-bit PCM, WAVE_FORMAT_EXTENSIBLE with valid
+    bits and speaker mask. False when the file does not start as that
+    writer writes it. */
+bool rewriteWavHeader (const juce::File& file, bool floatingPoint, long long frames);
