@@ -67,8 +67,8 @@ std::unique_ptr<juce::AudioFormatReader> openWav (std::unique_ptr<juce::FileInpu
     // JUCE's reader would take some of these for PCM and play noise.
     if (const auto unsupported = unsupportedWavEncoding (encoding); ! unsupported.empty())
     {
-        error = "'" + name + "' is a " + unsupported
-            + ", which lamentine-render cannot read; convert it to PCM or float WAV, AIFF or FLAC first";
+        error = "'" + name + "' is in a format lamentine-render cannot read (" + unsupported
+            + "); convert it to PCM or float WAV, AIFF or FLAC first";
         return {};
     }
 
