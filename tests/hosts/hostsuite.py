@@ -976,6 +976,59 @@ def cmd_ardour_old_session(a):
                      "(against the renderer) and keeps them when saved again")
 
 
+# Mono tracks ----------------------------------------------------------------------------
+
+def cmd_ardour_mono_track(a):
+    """Lamentine on a mono track in Ardour: each plug-in gets the track's one
+    input and gives back two channels, and the track leaves Ardour as stereo.
+    Ardour 7 keeps a VST3 at its default bus arrangement (stereo in and out)
+    and feeds it the mono input on both inputs: the same sound as the
+    processor's own mono-in, stereo-out layout, which the unit tests show to
+    be bit for bit the stereo chain fed one signal twice. The LV2 bundle's
+    mono-in plug-in is taken as it is, one input and two outputs."""
+    work = Path(a.work)
+    ws = ardour.Workspace(work, vst3_bundle=a.vst3, lv2_bundle=a.lv2)
+    ws.prepare()
+    result = work / "result.tsv"
+    env = ws.env()
+    plugins = [("vst3", lamentine.NAME), ("lv2", lamentine.LV2_URI), ("lv2", lamentine.LV2_MONO_TO_STEREO_URI)]
+    env.update(MONO_RESULT=str(result), MONO_SESSION=str(work / "session"),
+               MONO_PLUGINS="\n".join(f"{f}\t{i}" for f, i in plugins))
+    with open(ws.log, "a") as log:
+        proc = subprocess.Popen([ardour.ARDOUR_LUA, str(ardour.LUA_DIR / "mono_track.lua")], env=env, cwd=work,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        # Ardour 7.3 may hang while it quits: the result is on disk once "done" is
+        started = time.monotonic()
+        while proc.poll() is None and time.monotonic() - started < 120:
+            time.sleep(0.2)
+            if result.exists() and result.read_text().rstrip().endswith("done"):
+                time.sleep(2)
+                break
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+    lines = [l.split("\t") for l in result.read_text().splitlines()] if result.exists() else []
+    failures = []
+    if not lines or lines[-1] != ["done"]:
+        failures.append(f"Ardour did not finish (see {ws.log}): {lines}")
+    rows = {(l[1], l[2]): l[3:] for l in lines if l[0] == "track"}
+    for fmt, uid in plugins:
+        got = rows.get((fmt, uid))
+        if got is None:
+            failures.append(f"{fmt} {uid}: not on a mono track ({[l for l in lines if uid in l]})")
+            continue
+        into, out_of, natural_in, natural_out, track_out = (int(v) for v in got)
+        print(f"{fmt} {uid}: 1 channel in, insert {into} -> {out_of} (the plug-in's own {natural_in} -> "
+              f"{natural_out}), the track's outputs {track_out}")
+        if (into, out_of, track_out) != (1, 2, 2):
+            failures.append(f"{fmt} {uid}: expected the mono input in and a stereo return, got insert "
+                            f"{into} -> {out_of} and {track_out} track outputs")
+        if uid == lamentine.LV2_MONO_TO_STEREO_URI and (natural_in, natural_out) != (1, 2):
+            failures.append(f"{uid}: Ardour should take it as 1 in, 2 out, took {natural_in} -> {natural_out}")
+    report(failures, "on a mono track in Ardour every Lamentine plug-in returns stereo")
+
+
 # Installed bundles -------------------------------------------------------------------------
 
 def cmd_installed(a):
@@ -1023,6 +1076,9 @@ def main():
     p = sub.add_parser("jalv-ui")
     p.add_argument("--lv2", required=True)
     p.add_argument("--work", required=True)
+    p = sub.add_parser("ardour-mono-track")
+    for arg in ("--vst3", "--lv2", "--work"):
+        p.add_argument(arg, required=True)
     p = sub.add_parser("installed")
     p.add_argument("--built", required=True)
     p.add_argument("--installed", required=True)
@@ -1033,7 +1089,7 @@ def main():
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
                "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
-               "audacity": cmd_audacity}[a.cmd]
+               "audacity": cmd_audacity, "ardour-mono-track": cmd_ardour_mono_track}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:
