@@ -46,7 +46,7 @@ struct PlannedFile
     FileJob job;
     Plan plan = Plan::render;
     std::string reason;
-    juce::int64 frames = 0; // input frames, for the overall progress
+    juce::int64 frames = 0; // frames to render at most, for the overall progress
     FileResult result;
 };
 
@@ -57,8 +57,9 @@ juce::File outputFor (const juce::File& outputDir, const juce::String& relativeP
     return outputDir.getChildFile (relativePath).withFileExtension (formatName (format));
 }
 
-void addFile (std::vector<PlannedFile>& planned, const juce::File& input, const juce::String& shownName,
-              const juce::String& relativePath, const juce::File& outputDir, AudioFileFormat format, bool fromFolder)
+void addFile (std::vector<PlannedFile>& planned, const RenderOptions& options, const juce::File& input,
+              const juce::String& shownName, const juce::String& relativePath, const juce::File& outputDir,
+              AudioFileFormat format, bool fromFolder)
 {
     PlannedFile file;
     file.job.input = input;
@@ -77,7 +78,8 @@ void addFile (std::vector<PlannedFile>& planned, const juce::File& input, const 
         file.plan = fromFolder ? Plan::skip : Plan::fail;
         file.reason = error;
     }
-    file.frames = opened.frames;
+    if (opened.reader != nullptr)
+        file.frames = longestRender (options, opened.frames, opened.reader->sampleRate);
     planned.push_back (std::move (file));
 }
 
@@ -102,12 +104,12 @@ std::vector<PlannedFile> collectInputs (const RenderOptions& options, const juce
                 if (outputDir.isAChildOf (input) && file.isAChildOf (outputDir))
                     continue;
                 const auto relative = file.getRelativePathFrom (input);
-                addFile (planned, file, juce::String (argument).trimCharactersAtEnd ("/") + "/" + relative, relative,
-                         outputDir, format, true);
+                addFile (planned, options, file, juce::String (argument).trimCharactersAtEnd ("/") + "/" + relative,
+                         relative, outputDir, format, true);
             }
         }
         else
-            addFile (planned, input, argument, input.getFileName(), outputDir, format, false);
+            addFile (planned, options, input, argument, input.getFileName(), outputDir, format, false);
     }
     return planned;
 }

@@ -76,7 +76,8 @@ std::string timeLeftText (double fractionDone, double secondsSoFar)
 {
     if (fractionDone <= 0.0)
         return "";
-    const double left = secondsSoFar * (1.0 - fractionDone) / fractionDone;
+    // An automatic tail may end a file early: the estimate only ever errs long.
+    const double left = std::max (0.0, secondsSoFar * (1.0 - fractionDone) / fractionDone);
     if (left < 90)
         return std::to_string ((int) std::ceil (left)) + " s left";
     return std::to_string ((int) std::ceil (left / 60)) + " min left";

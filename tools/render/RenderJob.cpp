@@ -245,6 +245,15 @@ juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOu
 }
 } // namespace
 
+juce::int64 longestRender (const RenderOptions& options, juce::int64 inputFrames, double sampleRate)
+{
+    // The bypassed plug-in rings out nothing, so by default it gets no tail.
+    const double reportedTail = options.bypass ? 0.0 : GLOAudioProcessor::longestTailSeconds;
+    const double tail =
+        options.tailAuto ? GLOAudioProcessor::longestTailSeconds : options.tailSeconds.value_or (reportedTail);
+    return inputFrames + (juce::int64) std::llround (tail * sampleRate);
+}
+
 FileResult renderFile (const RenderSetup& setup, const FileJob& job, std::atomic<juce::int64>* framesDone,
                        bool showProgress)
 {
@@ -283,11 +292,7 @@ FileResult renderFile (const RenderSetup& setup, const FileJob& job, std::atomic
     if (input.format == job.format && (job.format == AudioFileFormat::wav || job.format == AudioFileFormat::aiff))
         spec.metadata = input.reader->metadataValues;
 
-    // The bypassed plug-in rings out nothing, so by default it gets no tail.
-    const double reportedTail = options.bypass ? 0.0 : GLOAudioProcessor::longestTailSeconds;
-    const double tail =
-        options.tailAuto ? GLOAudioProcessor::longestTailSeconds : options.tailSeconds.value_or (reportedTail);
-    const juce::int64 maxLength = input.frames + (juce::int64) std::llround (tail * input.reader->sampleRate);
+    const juce::int64 maxLength = longestRender (options, input.frames, input.reader->sampleRate);
 
     ProgressLine progressLine;
     ProgressLine* progress = showProgress ? &progressLine : nullptr;

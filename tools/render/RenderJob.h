@@ -65,5 +65,8 @@ struct FileResult
     an overall progress display; `showProgress` draws this file's own bar. */
 FileResult renderFile (const RenderSetup&, const FileJob&, std::atomic<juce::int64>* framesDone, bool showProgress);
 
+/** Frames a render of `inputFrames` gives at most: the input and its tail. */
+juce::int64 longestRender (const RenderOptions&, juce::int64 inputFrames, double sampleRate);
+
 /** "-3.2 dBFS", "-inf dBFS". */
 std::string dbfsText (float peak);
