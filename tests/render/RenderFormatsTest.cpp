@@ -78,12 +78,14 @@ TEST_F (RenderFormatsTest, WritesEveryOutputFormatWithinItsQuantisation)
     const Case cases[] = {
         { "f32.wav", {}, 32, 0.0f },
         { "b24.aiff", { "--bits", "24" }, 24, 1.5f * lsb24 },
+        { "f32.aiff", {}, 32, 0.0f },
+        { "i32.aif", { "--bits", "32" }, 32, 1.0e-7f },
         { "i32.wav", { "--bits", "32" }, 32, 1.0e-7f },
         { "i24.wav", { "--bits", "24" }, 24, 1.5f * lsb24 }, // half an LSB of rounding, one of dither
         { "i16.wav", { "--bits", "16" }, 16, 1.5f * lsb16 },
         { "nodither16.wav", { "--bits", "16", "--no-dither" }, 16, 0.5f * lsb16 },
         { "a16.aiff", { "--bits", "16" }, 16, 1.5f * lsb16 },
-        { "a24.aif", {}, 24, 1.5f * lsb24 },
+        { "a24.aif", { "--bits", "24" }, 24, 1.5f * lsb24 },
         { "default.flac", {}, 24, 1.5f * lsb24 },
         { "f16.flac", { "--bits", "16" }, 16, 1.5f * lsb16 },
         { "named.out", { "--format", "flac" }, 24, 1.5f * lsb24 },
@@ -301,7 +303,7 @@ TEST_F (RenderFormatsTest, AWriteThatFailsHalfwayLeavesThePreviousOutputAndNoTem
     write (file ("in.wav"), noise (2, 96000), 48000.0, 32);
     ASSERT_TRUE (file ("out.wav").replaceWithText ("precious"));
 
-    for (const auto* name : { "out.wav", "out.flac" })
+    for (const auto* name : { "out.wav", "out.flac", "out.aiff" })
     {
         SCOPED_TRACE (name);
         if (juce::String (name) != "out.wav")
@@ -326,7 +328,8 @@ TEST_F (RenderFormatsTest, SoxReadsEveryOutputWithoutAWarning)
         GTEST_SKIP() << "sox is not installed (tools/debian-test-packages.txt lists it)";
 
     ASSERT_EQ (runRenderer ({ "--make-demo", path ("demo.wav") }).exitCode, 0);
-    for (const auto* output : { "demo.wav", "f.wav", "i32.wav", "i24.wav", "i16.wav", "m.aiff", "m.flac", "m.ogg" })
+    for (const auto* output :
+         { "demo.wav", "f.wav", "i32.wav", "i24.wav", "i16.wav", "m.aiff", "i32.aif", "i24.aif", "m.flac", "m.ogg" })
     {
         SCOPED_TRACE (output);
         if (juce::String (output) != "demo.wav")

@@ -1,5 +1,6 @@
 #include "AudioOutput.h"
 
+#include "Aiff32Writer.h"
 #include "WavChunks.h"
 
 #include <cmath>
@@ -149,16 +150,15 @@ std::optional<std::string> chooseSampleFormat (AudioFileFormat format, const std
     switch (format)
     {
         case AudioFileFormat::wav:
+        case AudioFileFormat::aiff:
             chosen = bits == "16" ? SampleFormat::int16
                 : bits == "24"    ? SampleFormat::int24
                 : bits == "32"    ? SampleFormat::int32
                                   : SampleFormat::float32;
             return std::nullopt;
-        case AudioFileFormat::aiff:
         case AudioFileFormat::flac:
             if (bits == "32" || bits == "32f")
-                return std::string (format == AudioFileFormat::flac ? "FLAC" : "AIFF")
-                    + " output holds 16 or 24 bits; for 32 use a .wav output";
+                return std::string ("FLAC output holds 16 or 24 bits; for 32 use a .wav or .aiff output");
             chosen = bits == "16" ? SampleFormat::int16 : SampleFormat::int24;
             return std::nullopt;
         case AudioFileFormat::ogg:
@@ -222,12 +222,14 @@ std::unique_ptr<AudioOutput> AudioOutput::create (const juce::File& target, cons
     // Metadata keys belong to the format they were read from (JUCE's WAV
     // and AIFF writers each read their own).
     const auto format = writerFormatFor (spec.format);
-    // With its channel layout the WAV writer writes the WAVE_FORMAT_EXTENSIBLE
-    // header (sub-format and speaker mask) that strict readers such as sox
-    // expect of float and 24/32-bit files.
     const auto layout = spec.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    output->writer.reset (format->createWriterFor (stream.get(), spec.sampleRate, layout, bits, spec.metadata,
-                                                   qualityIndexFor (spec.format)));
+    // JUCE's AIFF writer stops at 24 bits: 32-bit AIFC is ours.
+    if (spec.format == AudioFileFormat::aiff && bits == 32)
+        output->writer.reset (Aiff32Writer::create (stream.get(), spec.sampleRate, spec.channels,
+                                                    spec.sampleFormat == SampleFormat::float32));
+    else
+        output->writer.reset (format->createWriterFor (stream.get(), spec.sampleRate, layout, bits, spec.metadata,
+                                                       qualityIndexFor (spec.format)));
     if (output->writer == nullptr)
     {
         error = "cannot write output '" + name + "': " + format->getFormatName().toStdString() + " cannot hold "
