@@ -8,6 +8,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -152,4 +153,37 @@ TEST_F (RenderInputRegressionTest, MetadataAfterTheAudioStillRenders)
         wav.createReaderFor (new juce::FileInputStream (outputFile), true));
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 100);
+}
+
+TEST_F (RenderInputRegressionTest, AFlacHeaderClaimingDaysRendersWhatTheFileHolds)
+{
+    // Found by the fuzzer: a FLAC file's STREAMINFO may claim 2^36 - 1
+    // frames, which JUCE's reader would pad with silence for days.
+    auto file = folder.getChildFile ("claims-days.flac");
+    {
+        juce::AudioBuffer<float> audio (2, 2000);
+        for (int i = 0; i < 2000; ++i)
+            audio.setSample (i % 2, i, 0.25f * std::sin ((float) i * 0.05f));
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            flac.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (audio, 0, 2000);
+    }
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    auto* data = static_cast<unsigned char*> (bytes.getData());
+    ASSERT_EQ (std::memcmp (data, "fLaC", 4), 0);
+    // STREAMINFO's total sample count: the low 36 bits of bytes 18 to 25.
+    data[21] |= 0x0f;
+    std::memset (data + 22, 0xff, 4);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    juce::String output;
+    const auto out = folder.getChildFile ("out.wav");
+    ASSERT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 2000);
 }

@@ -1,5 +1,6 @@
 #include "AudioInput.h"
 
+#include "DecodedLength.h"
 #include "Float64WavReader.h"
 #include "WavChunks.h"
 
@@ -82,11 +83,14 @@ std::unique_ptr<juce::AudioFormatReader> openWav (std::unique_ptr<juce::FileInpu
 /** Frames to render. A damaged or truncated file's header may claim more
     audio than the file holds (up to 4 GB of it), which JUCE's readers pad
     with silence: render no more frames than the file can hold, not hours of
-    nothing. Only uncompressed files can be bounded so. */
+    nothing. Compressed files are decoded to count when their claim is
+    implausible for their size. */
 juce::int64 framesHeld (const juce::AudioFormatReader& reader, AudioFileFormat format, const juce::File& file)
 {
-    if (format != AudioFileFormat::wav && format != AudioFileFormat::aiff)
-        return reader.lengthInSamples;
+    if (format == AudioFileFormat::flac)
+        return plausibleFlacFrames (file, reader.lengthInSamples);
+    if (format == AudioFileFormat::ogg)
+        return plausibleVorbisFrames (file, reader.lengthInSamples);
     const auto bytesPerFrame = (juce::int64) juce::jmax (1, (int) reader.numChannels * (int) reader.bitsPerSample / 8);
     return juce::jmin (reader.lengthInSamples, file.getSize() / bytesPerFrame);
 }
