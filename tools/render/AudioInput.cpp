@@ -161,6 +161,8 @@ AudioInput openAudioInput (const juce::File& file, const std::string& name, std:
         return input;
     }
 
-    input.frames = framesHeld (*input.reader, input.format, file);
+    // A header's length may even read as negative (an AIFF's frame count
+    // is taken as a signed number): that file holds nothing.
+    input.frames = juce::jmax<juce::int64> (0, framesHeld (*input.reader, input.format, file));
     return input;
 }
