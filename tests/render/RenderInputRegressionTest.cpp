@@ -209,3 +209,30 @@ TEST_F (RenderInputRegressionTest, AnAiffWhoseFrameCountReadsNegativeRendersNoth
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 0);
 }
+
+TEST_F (RenderInputRegressionTest, AnAiffOfZeroBitSamplesIsRefused)
+{
+    // Found by the fuzzer: JUCE's AIFF reader divides by the frame's size,
+    // 0 for a header naming 0-bit samples.
+    juce::MemoryOutputStream aiff;
+    aiff.write ("FORM", 4);
+    aiff.writeIntBigEndian (4 + 26 + 8 + 8 + 64);
+    aiff.write ("AIFFCOMM", 8);
+    aiff.writeIntBigEndian (18);
+    aiff.writeShortBigEndian (1); // channels
+    aiff.writeIntBigEndian (64);  // frames
+    aiff.writeShortBigEndian (0); // bits per sample
+    const unsigned char rate44100[] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    aiff.write (rate44100, sizeof (rate44100));
+    aiff.write ("SSND", 4);
+    aiff.writeIntBigEndian (8 + 64);
+    aiff.writeRepeatedByte (0x1c, 8 + 64);
+    const auto file = folder.getChildFile ("zero-bits.aiff");
+    ASSERT_TRUE (file.replaceWithData (aiff.getData(), aiff.getDataSize()));
+
+    juce::String output;
+    const auto out = folder.getChildFile ("out.wav");
+    EXPECT_EQ (render ({ file.getFullPathName(), out.getFullPathName() }, output), 1);
+    EXPECT_TRUE (output.contains ("(0-bit AIFF)")) << output;
+    EXPECT_FALSE (out.exists());
+}

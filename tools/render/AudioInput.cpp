@@ -140,6 +140,15 @@ AudioInput openAudioInput (const juce::File& file, const std::string& name, std:
                        : input.format == AudioFileFormat::flac ? "FLAC"
                                                                : "Ogg")
                 + " file";
+        // JUCE's AIFF reader takes any sample size its header names and
+        // divides by the frame's size when it reads: 0 bits would crash it.
+        else if (const int bits = (int) input.reader->bitsPerSample;
+                 input.format == AudioFileFormat::aiff && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        {
+            error = "'" + name + "' is in a format lamentine-render cannot read (" + std::to_string (bits)
+                + "-bit AIFF); convert it to 16, 24 or 32 bits first";
+            input.reader.reset();
+        }
     }
     if (input.reader == nullptr)
         return input;
