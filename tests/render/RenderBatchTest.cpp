@@ -61,9 +61,7 @@ TEST_F (RenderBatchTest, RendersATreeTheSameOnOneCoreAsOnTwo)
                               path ("single.flac") })
                    .exitCode,
                0);
-    juce::MemoryBlock single;
-    file ("single.flac").loadFileAsData (single);
-    EXPECT_TRUE (single == one.at ("doors/slam.flac"));
+    EXPECT_TRUE (snapshot (folder.path()).at ("single.flac") == one.at ("doors/slam.flac"));
 }
 
 TEST_F (RenderBatchTest, RefusalsLeaveEverythingAsItWas)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <random>
 
 namespace render_files
@@ -178,15 +179,16 @@ inline float largestDifference (const juce::AudioBuffer<float>& a, const juce::A
 
 /** Every file under a folder with its bytes: what "the file system as it
     was" means in the tests. */
-inline std::map<juce::String, juce::MemoryBlock> snapshot (const juce::File& folder)
+inline std::map<juce::String, std::string> snapshot (const juce::File& folder)
 {
-    std::map<juce::String, juce::MemoryBlock> files;
+    std::map<juce::String, std::string> files;
     for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
     {
         juce::MemoryBlock bytes;
         if (file.existsAsFile())
             file.loadFileAsData (bytes);
-        files[file.getRelativePathFrom (folder)] = bytes;
+        files[file.getRelativePathFrom (folder)] =
+            bytes.isEmpty() ? std::string() : std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
     }
     return files;
 }
