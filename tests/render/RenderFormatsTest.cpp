@@ -122,15 +122,24 @@ TEST_F (RenderFormatsTest, WritesEveryOutputFormatWithinItsQuantisation)
                  0.05f * reference.samples.getRMSLevel (0, 0, 24000));
 }
 
-TEST_F (RenderFormatsTest, DitheredOutputIsTheSameAtEveryRun)
+TEST_F (RenderFormatsTest, DitheredAndEncodedOutputIsTheSameAtEveryRun)
 {
+    // The dither's generator and the Ogg stream's number are seeded the same every time.
     write (file ("in.wav"), noise (2, 9000, 0.3f), 48000.0, 32);
-    for (const auto* name : { "a.wav", "b.wav" })
-        ASSERT_EQ (runRenderer ({ "--bits", "16", path ("in.wav"), path (name) }).exitCode, 0);
-    juce::MemoryBlock a, b;
-    file ("a.wav").loadFileAsData (a);
-    file ("b.wav").loadFileAsData (b);
-    EXPECT_TRUE (a == b);
+    for (const auto* extension : { ".wav", ".flac", ".ogg" })
+    {
+        SCOPED_TRACE (extension);
+        const auto bits =
+            juce::String (extension) == ".ogg" ? juce::StringArray() : juce::StringArray { "--bits", "16" };
+        for (const auto* name : { "a", "b" })
+        {
+            auto args = bits;
+            args.addArray ({ path ("in.wav"), path (juce::String (name) + extension) });
+            ASSERT_EQ (runRenderer (args).exitCode, 0);
+        }
+        const auto files = snapshot (folder.path());
+        EXPECT_TRUE (files.at (juce::String ("a") + extension) == files.at (juce::String ("b") + extension));
+    }
 }
 
 TEST_F (RenderFormatsTest, SampleFormatHeadersAreTheFormsStrictReadersExpect)

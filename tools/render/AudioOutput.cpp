@@ -1,9 +1,11 @@
 #include "AudioOutput.h"
 
 #include "Aiff32Writer.h"
+#include "OggSerial.h"
 #include "WavChunks.h"
 
 #include <cmath>
+#include <mutex>
 
 /** A file stream that remembers its first failure where the caller can
     still see it after the writer that owns the stream has deleted it: JUCE's
@@ -111,6 +113,23 @@ std::string lowerCase (std::string text)
 constexpr uint32_t ditherSeed (int channel) { return 0x4c616d65u + 0x9e3779b9u * (uint32_t) channel; }
 } // namespace
 
+namespace
+{
+/** JUCE's one shared random generator names temporary files and numbers Ogg
+    streams; it is not made for several threads at once (a batch's jobs). */
+std::mutex& systemRandomInUse()
+{
+    static std::mutex inUse;
+    return inUse;
+}
+} // namespace
+
+std::unique_ptr<juce::TemporaryFile> temporaryFileBeside (const juce::File& target)
+{
+    const std::lock_guard<std::mutex> lock (systemRandomInUse());
+    return std::make_unique<juce::TemporaryFile> (target);
+}
+
 std::optional<AudioFileFormat> formatForFileName (const juce::File& file)
 {
     const auto extension = lowerCase (file.getFileExtension().toStdString());
@@ -174,7 +193,7 @@ AudioOutput::AudioOutput (const juce::File& targetFile, const std::string& displ
     : target (targetFile),
       name (displayName),
       spec (outputSpec),
-      temporary (targetFile),
+      temporary (temporaryFileBeside (targetFile)),
       streamStatus (std::make_shared<juce::Result> (juce::Result::ok()))
 {}
 
@@ -208,7 +227,7 @@ std::unique_ptr<AudioOutput> AudioOutput::create (const juce::File& target, cons
     }
 
     std::unique_ptr<AudioOutput> output (new AudioOutput (target, name, spec));
-    auto stream = std::make_unique<CheckedStream> (output->temporary.getFile(), output->streamStatus);
+    auto stream = std::make_unique<CheckedStream> (output->temporary->getFile(), output->streamStatus);
     if (! stream->openedOk())
     {
         error = output->writeError();
@@ -228,8 +247,11 @@ std::unique_ptr<AudioOutput> AudioOutput::create (const juce::File& target, cons
         output->writer.reset (Aiff32Writer::create (stream.get(), spec.sampleRate, spec.channels,
                                                     spec.sampleFormat == SampleFormat::float32));
     else
+    {
+        const std::lock_guard<std::mutex> lock (systemRandomInUse());
         output->writer.reset (format->createWriterFor (stream.get(), spec.sampleRate, layout, bits, spec.metadata,
                                                        qualityIndexFor (spec.format)));
+    }
     if (output->writer == nullptr)
     {
         error = "cannot write output '" + name + "': " + format->getFormatName().toStdString() + " cannot hold "
@@ -315,13 +337,21 @@ bool AudioOutput::commit (std::string& error)
     // for 32-bit PCM are those samples already) and writes the plain header
     // for mono and stereo: only the header changes.
     if (spec.format == AudioFileFormat::wav && spec.sampleFormat != SampleFormat::int16
-        && ! rewriteWavHeader (temporary.getFile(), spec.sampleFormat == SampleFormat::float32, written.frames))
+        && ! rewriteWavHeader (temporary->getFile(), spec.sampleFormat == SampleFormat::float32, written.frames))
     {
         error = writeError();
         return false;
     }
 
-    if (! temporary.overwriteTargetFileWithTemporary())
+    // The same render gives the same bytes, at every run and with any --jobs.
+    constexpr uint32_t oggSerial = 0x4c616d65;
+    if (spec.format == AudioFileFormat::ogg && ! setOggSerialNumber (temporary->getFile(), oggSerial))
+    {
+        error = writeError();
+        return false;
+    }
+
+    if (! temporary->overwriteTargetFileWithTemporary())
     {
         error = "cannot write output '" + name + "': cannot rename the finished file into place";
         return false;

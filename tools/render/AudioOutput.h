@@ -19,6 +19,9 @@ enum class SampleFormat
     float32,
 };
 
+/** A temporary file beside `target` (not yet created), safely from any thread. */
+std::unique_ptr<juce::TemporaryFile> temporaryFileBeside (const juce::File& target);
+
 /** The format a file name's extension asks for (.wav, .aif/.aiff/.aifc,
     .flac, .ogg/.oga, any case); none for any other. */
 std::optional<AudioFileFormat> formatForFileName (const juce::File& file);
@@ -82,7 +85,7 @@ private:
     juce::File target;
     std::string name;
     OutputSpec spec;
-    juce::TemporaryFile temporary;
+    std::unique_ptr<juce::TemporaryFile> temporary;
     CheckedStream* stream = nullptr; // owned by the writer
     std::shared_ptr<juce::Result> streamStatus;
     std::unique_ptr<juce::AudioFormatWriter> writer;
