@@ -9,11 +9,14 @@ namespace
 {
 Lv2Plugin* self (LV2_Handle instance) { return static_cast<Lv2Plugin*> (instance); }
 
-LV2_Handle instantiate (const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features)
+const LV2_Descriptor* monoToStereoDescriptor();
+
+LV2_Handle instantiate (const LV2_Descriptor* descriptor, double rate, const char*, const LV2_Feature* const* features)
 {
     try
     {
-        return Lv2Plugin::create (rate, features);
+        return Lv2Plugin::create (rate, features,
+                                  descriptor == monoToStereoDescriptor() ? monoToStereoPorts : stereoPorts);
     }
     catch (...)
     {
@@ -58,6 +61,15 @@ const void* extensionData (const char* uri)
 const LV2_Descriptor descriptor {
     lv2_identity::pluginUri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData
 };
+
+const LV2_Descriptor monoToStereo {
+    lv2_identity::monoToStereoPluginUri, instantiate, connectPort, activate, run, deactivate, cleanup, extensionData
+};
+
+const LV2_Descriptor* monoToStereoDescriptor() { return &monoToStereo; }
 } // namespace
 
-LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index) { return index == 0 ? &descriptor : nullptr; }
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+{
+    return index == 0 ? &descriptor : index == 1 ? &monoToStereo : nullptr;
+}

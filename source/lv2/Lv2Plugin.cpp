@@ -37,7 +37,7 @@ int blockLengthFromOptions (const LV2_Options_Option* options, const LV2_URID_Ma
 }
 } // namespace
 
-Lv2Plugin* Lv2Plugin::create (double sampleRate, const LV2_Feature* const* features)
+Lv2Plugin* Lv2Plugin::create (double sampleRate, const LV2_Feature* const* features, PortMap ports)
 {
     if (! (sampleRate >= lowestRate && sampleRate <= highestRate))
         return nullptr;
@@ -47,7 +47,7 @@ Lv2Plugin* Lv2Plugin::create (double sampleRate, const LV2_Feature* const* featu
     // Beyond a second of audio per block is no real host's; slices cover it.
     const int hostBlock = std::min (blockLengthFromOptions (options, map), 1 << 16);
 
-    auto* plugin = new Lv2Plugin();
+    auto* plugin = new Lv2Plugin (ports);
     plugin->chain.prepare (sampleRate, hostBlock > 0 ? hostBlock : defaultMaxBlock,
                            static_cast<int> (lv2_ports::numAudioChannels));
     if (map != nullptr)
@@ -68,13 +68,13 @@ void Lv2Plugin::mapUrids (const LV2_URID_Map* map)
 
 void Lv2Plugin::connect (uint32_t port, void* data) noexcept
 {
-    if (port == lv2_ports::audioInLeft || port == lv2_ports::audioInRight)
-        inputs[port - lv2_ports::audioInLeft] = static_cast<const float*> (data);
-    else if (port == lv2_ports::audioOutLeft || port == lv2_ports::audioOutRight)
-        outputs[port - lv2_ports::audioOutLeft] = static_cast<float*> (data);
-    else if (lv2_ports::isParameter (port))
-        controls.connect (lv2_ports::parameterAt (port), static_cast<const float*> (data));
-    else if (port == lv2_ports::enabled)
+    if (port < ports.audioInputs)
+        inputs[port] = static_cast<const float*> (data);
+    else if (port < ports.firstParameter())
+        outputs[port - ports.firstOutput()] = static_cast<float*> (data);
+    else if (ports.isParameter (port))
+        controls.connect (ports.parameterAt (port), static_cast<const float*> (data));
+    else if (port == ports.enabled())
         enabled = static_cast<const float*> (data);
 }
 
@@ -92,8 +92,9 @@ void Lv2Plugin::copyInputsToOutputs (uint32_t numSamples) noexcept
     // Hosts may hand the same buffer as an input and an output, even crossed
     // (left in as right out): both inputs are read before either output is
     // written.
+    // Mono in: the one input on both sides of the stereo chain.
     const float* inLeft = inputs[0];
-    const float* inRight = inputs[1];
+    const float* inRight = ports.audioInputs == 1 ? inputs[0] : inputs[1];
     float* outLeft = outputs[0];
     float* outRight = outputs[1];
     if (inLeft == outLeft && inRight == outRight)
@@ -111,7 +112,7 @@ void Lv2Plugin::run (uint32_t numSamples) noexcept
     controls.update();
     if (numSamples == 0 || outputs[0] == nullptr || outputs[1] == nullptr)
         return;
-    if (inputs[0] == nullptr || inputs[1] == nullptr)
+    if (inputs[0] == nullptr || (ports.audioInputs == 2 && inputs[1] == nullptr))
     {
         std::memset (outputs[0], 0, numSamples * sizeof (float));
         std::memset (outputs[1], 0, numSamples * sizeof (float));

@@ -2,6 +2,7 @@
 
 #include "engine/ProcessingChain.h"
 #include "lv2/ControlInputs.h"
+#include "lv2/PortLayout.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/state/state.h>
@@ -23,8 +24,9 @@ public:
         are processed in slices of it. */
     static constexpr int defaultMaxBlock = 4096;
 
-    /** Null for a rate the DSP is not built for. */
-    static Lv2Plugin* create (double sampleRate, const LV2_Feature* const* features);
+    /** Null for a rate the DSP is not built for. `ports` says which of the
+        bundle's plug-ins this is (stereo, or mono in and stereo out). */
+    static Lv2Plugin* create (double sampleRate, const LV2_Feature* const* features, PortMap ports);
 
     void connect (uint32_t port, void* data) noexcept;
     void activate();
@@ -34,13 +36,16 @@ public:
     LV2_State_Status restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
 private:
-    Lv2Plugin() = default;
+    explicit Lv2Plugin (PortMap p)
+        : ports (p)
+    {}
     void mapUrids (const LV2_URID_Map* map);
     void copyInputsToOutputs (uint32_t numSamples) noexcept;
 
+    PortMap ports;
     ProcessingChain chain;
     ControlInputs controls;
-    std::array<const float*, 2> inputs {};
+    std::array<const float*, 2> inputs {}; // one used by the mono-in plug-in
     std::array<float*, 2> outputs {};
     const float* enabled = nullptr;
 

@@ -17,10 +17,9 @@ const juce::String GLOAudioProcessor::getName() const { return "Lamentine"; }
 
 void GLOAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // The accepted layouts have as many inputs as outputs.
-    const int numIn = juce::jlimit (1, 2, getTotalNumInputChannels());
-    const int numOut = juce::jlimit (1, 2, getTotalNumOutputChannels());
-    chain.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jmin (numIn, numOut));
+    // The chain runs at the output's width: a mono input to a stereo output
+    // plays the stereo chain, fed the one input on both sides.
+    chain.prepare (sampleRate, maximumExpectedSamplesPerBlock, juce::jlimit (1, 2, getTotalNumOutputChannels()));
 }
 
 void GLOAudioProcessor::releaseResources() {}
@@ -40,6 +39,10 @@ void GLOAudioProcessor::handleBlock (juce::AudioBuffer<float>& buffer, bool acti
     serveRequests();
 
     const int numChannels = juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels());
+    // Mono in, stereo out: the host leaves the second channel holding
+    // anything; the reverb's two sides must both start from the input.
+    if (getTotalNumInputChannels() == 1 && numChannels == 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
     chain.process (buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples(), readSettings(), active);
 }
 
@@ -68,12 +71,13 @@ bool GLOAudioProcessor::hasEditor() const { return true; }
 
 bool GLOAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
+    using Set = juce::AudioChannelSet;
+    const auto in = layouts.getMainInputChannelSet();
     const auto out = layouts.getMainOutputChannelSet();
 
-    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
-        return false;
-
-    return layouts.getMainInputChannelSet() == out;
+    // Mono or stereo through, or a mono source widened into the stereo reverb
+    // (hosts put it on a mono track and take a stereo return).
+    return (in == Set::mono() || in == Set::stereo()) && (out == in || (in == Set::mono() && out == Set::stereo()));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new GLOAudioProcessor(); }

@@ -85,10 +85,11 @@ def cmd_lv2ls(a):
     failures = []
     if r.returncode != 0:
         failures.append(f"lv2ls exited with {r.returncode}")
+    expected = sorted([lamentine.LV2_URI, lamentine.LV2_MONO_TO_STEREO_URI])
     if lamentine.LV2_URI not in uris:
         failures.append(f"expected URI {lamentine.LV2_URI}, lv2ls listed {uris or 'nothing'}")
-    elif uris != [lamentine.LV2_URI]:
-        failures.append(f"expected only {lamentine.LV2_URI} in the bundle's folder, got {uris}")
+    elif sorted(uris) != expected:
+        failures.append(f"expected only {expected} in the bundle's folder, got {uris}")
     if not lamentine.LV2_URI.startswith("https://"):
         failures.append(f"the URI is not an https:// URI: {lamentine.LV2_URI}")
     report(failures, "lv2ls lists Lamentine under its https:// URI")
@@ -259,6 +260,47 @@ def cmd_lv2apply(a):
                       f"{float(np.abs(y).max()):.3f})")
     report(failures, "lv2apply's output equals lamentine-render's with the same settings, bit for bit "
                      "(both one frame per block)")
+
+
+def cmd_lv2apply_mono(a):
+    """The mono-in, stereo-out plug-in in lilv's lv2apply on a mono file: a
+    stereo file equal to the renderer's --channels 2, whose sides part once
+    the reverb sounds."""
+    env = lv2_env(a.lv2)
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        tmp = Path(tmp)
+        src = tmp / "mono.wav"
+        x = np.concatenate([signals.tones(0.6)[:1], signals.noise(0.4)[:1] * np.float32(0.3)], axis=1)
+        wavio.write(src, x, RATE)
+        for i, row in enumerate([{}, {"mind": 100, "voice_count": 3}]):
+            out, ref = tmp / f"lv2-{i}.wav", tmp / f"render-{i}.wav"
+            controls = [arg for sym, v in row.items() for arg in ("-c", sym, repr(float(v)))]
+            r = run(["lv2apply", "-i", str(src), "-o", str(out)] + controls + [lamentine.LV2_MONO_TO_STEREO_URI],
+                    env=env, timeout=120)
+            if r.returncode != 0:
+                failures.append(f"row {i}: lv2apply exited with {r.returncode}:\n{r.stdout}")
+                continue
+            sets = [arg for sym, v in row.items() for arg in ("--set", f"{lamentine.BY_SYMBOL[sym].name}={float(v)!r}")]
+            r = run([a.renderer, "--block", "1", "--tail", "0", "--channels", "2"] + sets + [str(src), str(ref)],
+                    timeout=120)
+            if r.returncode != 0:
+                failures.append(f"row {i}: lamentine-render failed:\n{r.stdout}")
+                continue
+            _, y = wavio.read(out)
+            _, want = wavio.read(ref)
+            if y.shape != want.shape or y.shape[0] != 2:
+                failures.append(f"row {i}: lv2apply wrote {y.shape}, the renderer {want.shape} (2 channels expected)")
+                continue
+            diff = first_difference(y, want, 0.0)
+            if diff:
+                failures.append(f"row {i}: lv2apply != renderer at sample {diff['sample']} channel {diff['channel']}")
+            sides_apart = float(np.abs(y[0] - y[1]).max())
+            if row.get("mind") and sides_apart < 1e-3:
+                failures.append(f"row {i}: with the reverb on, the two sides should differ (by {sides_apart})")
+            print(f"row {i}: {row or 'defaults'}: 1 channel in, 2 out, equal to the renderer bit for bit; "
+                  f"sides differ by up to {sides_apart:.3g}")
+    report(failures, "the mono-in, stereo-out LV2 in lv2apply equals lamentine-render --channels 2, bit for bit")
 
 
 def cmd_lv2bench(a):
@@ -1057,6 +1099,59 @@ def cmd_ardour_old_session(a):
                      "plays them (against the renderer) and keeps them when saved again")
 
 
+# Mono tracks ----------------------------------------------------------------------------
+
+def cmd_ardour_mono_track(a):
+    """Lamentine on a mono track in Ardour: each plug-in gets the track's one
+    input and gives back two channels, and the track leaves Ardour as stereo.
+    Ardour 7 keeps a VST3 at its default bus arrangement (stereo in and out)
+    and feeds it the mono input on both inputs: the same sound as the
+    processor's own mono-in, stereo-out layout, which the unit tests show to
+    be bit for bit the stereo chain fed one signal twice. The LV2 bundle's
+    mono-in plug-in is taken as it is, one input and two outputs."""
+    work = Path(a.work)
+    ws = ardour.Workspace(work, vst3_bundle=a.vst3, lv2_bundle=a.lv2)
+    ws.prepare()
+    result = work / "result.tsv"
+    env = ws.env()
+    plugins = [("vst3", lamentine.NAME), ("lv2", lamentine.LV2_URI), ("lv2", lamentine.LV2_MONO_TO_STEREO_URI)]
+    env.update(MONO_RESULT=str(result), MONO_SESSION=str(work / "session"),
+               MONO_PLUGINS="\n".join(f"{f}\t{i}" for f, i in plugins))
+    with open(ws.log, "a") as log:
+        proc = subprocess.Popen([ardour.ARDOUR_LUA, str(ardour.LUA_DIR / "mono_track.lua")], env=env, cwd=work,
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        # Ardour 7.3 may hang while it quits: the result is on disk once "done" is
+        started = time.monotonic()
+        while proc.poll() is None and time.monotonic() - started < 120:
+            time.sleep(0.2)
+            if result.exists() and result.read_text().rstrip().endswith("done"):
+                time.sleep(2)
+                break
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+    lines = [l.split("\t") for l in result.read_text().splitlines()] if result.exists() else []
+    failures = []
+    if not lines or lines[-1] != ["done"]:
+        failures.append(f"Ardour did not finish (see {ws.log}): {lines}")
+    rows = {(l[1], l[2]): l[3:] for l in lines if l[0] == "track"}
+    for fmt, uid in plugins:
+        got = rows.get((fmt, uid))
+        if got is None:
+            failures.append(f"{fmt} {uid}: not on a mono track ({[l for l in lines if uid in l]})")
+            continue
+        into, out_of, natural_in, natural_out, track_out = (int(v) for v in got)
+        print(f"{fmt} {uid}: 1 channel in, insert {into} -> {out_of} (the plug-in's own {natural_in} -> "
+              f"{natural_out}), the track's outputs {track_out}")
+        if (into, out_of, track_out) != (1, 2, 2):
+            failures.append(f"{fmt} {uid}: expected the mono input in and a stereo return, got insert "
+                            f"{into} -> {out_of} and {track_out} track outputs")
+        if uid == lamentine.LV2_MONO_TO_STEREO_URI and (natural_in, natural_out) != (1, 2):
+            failures.append(f"{uid}: Ardour should take it as 1 in, 2 out, took {natural_in} -> {natural_out}")
+    report(failures, "on a mono track in Ardour every Lamentine plug-in returns stereo")
+
+
 # Installed bundles -------------------------------------------------------------------------
 
 def cmd_installed(a):
@@ -1079,12 +1174,12 @@ def cmd_installed(a):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="cmd", required=True)
-    for name in ("lv2ls", "lv2info", "lv2-validate", "lv2apply", "lv2bench"):
+    for name in ("lv2ls", "lv2info", "lv2-validate", "lv2apply", "lv2apply-mono", "lv2bench"):
         p = sub.add_parser(name)
         p.add_argument("--lv2", required=True)
         if name == "lv2-validate":
             p.add_argument("--baseline", required=True)
-        if name in ("lv2apply", "lv2info"):
+        if name in ("lv2apply", "lv2info", "lv2apply-mono"):
             p.add_argument("--renderer", required=True)
     for name in ("ardour-session", "ardour-params", "ardour-sound", "ardour-renderer", "ardour-reopen"):
         p = sub.add_parser(name)
@@ -1111,18 +1206,21 @@ def main():
     p = sub.add_parser("jalv-ui")
     p.add_argument("--lv2", required=True)
     p.add_argument("--work", required=True)
+    p = sub.add_parser("ardour-mono-track")
+    for arg in ("--vst3", "--lv2", "--work"):
+        p.add_argument(arg, required=True)
     p = sub.add_parser("installed")
     p.add_argument("--built", required=True)
     p.add_argument("--installed", required=True)
     a = ap.parse_args()
     handler = {"lv2ls": cmd_lv2ls, "lv2info": cmd_lv2info, "lv2-validate": cmd_lv2_validate,
-               "lv2apply": cmd_lv2apply, "lv2bench": cmd_lv2bench,
+               "lv2apply": cmd_lv2apply, "lv2apply-mono": cmd_lv2apply_mono, "lv2bench": cmd_lv2bench,
                "ardour-session": cmd_ardour_session, "ardour-params": cmd_ardour_params,
                "ardour-sound": cmd_ardour_sound, "ardour-renderer": cmd_ardour_renderer,
                "ardour-reopen": cmd_ardour_reopen, "installed": cmd_installed, "jalv": cmd_jalv,
                "jalv-ui": cmd_jalv_ui, "ardour-old-session": cmd_ardour_old_session,
                "audacity": cmd_audacity, "ardour-presets": cmd_ardour_presets,
-               "vst3-parameters": cmd_vst3_parameters}[a.cmd]
+               "vst3-parameters": cmd_vst3_parameters, "ardour-mono-track": cmd_ardour_mono_track}[a.cmd]
     try:
         handler(a)
     except (Failed, ardour.ArdourError) as e:

@@ -92,7 +92,7 @@ TEST_F (ParametersTest, ValuesSnapToTheStepAndClampToTheRange)
     }
 }
 
-TEST_F (ParametersTest, AcceptsOnlyMatchingMonoOrStereoLayouts)
+TEST_F (ParametersTest, AcceptsMonoOrStereoThroughAndMonoToStereo)
 {
     using Set = juce::AudioChannelSet;
     struct Case
@@ -104,7 +104,8 @@ TEST_F (ParametersTest, AcceptsOnlyMatchingMonoOrStereoLayouts)
         { { Set::mono() }, { Set::mono() }, true },
         { { Set::stereo() }, { Set::stereo() }, true },
         { { Set::stereo() }, { Set::mono() }, false },
-        { { Set::mono() }, { Set::stereo() }, false },
+        { { Set::mono() }, { Set::stereo() }, true },
+        { { Set::stereo() }, { Set::create5point1() }, false },
         { { Set::create5point1() }, { Set::create5point1() }, false },
         { { Set::stereo() }, {}, false },
     };

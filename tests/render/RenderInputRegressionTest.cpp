@@ -8,6 +8,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -152,4 +153,86 @@ TEST_F (RenderInputRegressionTest, MetadataAfterTheAudioStillRenders)
         wav.createReaderFor (new juce::FileInputStream (outputFile), true));
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 100);
+}
+
+TEST_F (RenderInputRegressionTest, AFlacHeaderClaimingDaysRendersWhatTheFileHolds)
+{
+    // Found by the fuzzer: a FLAC file's STREAMINFO may claim 2^36 - 1
+    // frames, which JUCE's reader would pad with silence for days.
+    auto file = folder.getChildFile ("claims-days.flac");
+    {
+        juce::AudioBuffer<float> audio (2, 2000);
+        for (int i = 0; i < 2000; ++i)
+            audio.setSample (i % 2, i, 0.25f * std::sin ((float) i * 0.05f));
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            flac.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (audio, 0, 2000);
+    }
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    auto* data = static_cast<unsigned char*> (bytes.getData());
+    ASSERT_EQ (std::memcmp (data, "fLaC", 4), 0);
+    // STREAMINFO's total sample count: the low 36 bits of bytes 18 to 25.
+    data[21] |= 0x0f;
+    std::memset (data + 22, 0xff, 4);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    juce::String output;
+    const auto out = folder.getChildFile ("out.wav");
+    ASSERT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 2000);
+}
+
+TEST_F (RenderInputRegressionTest, AnAiffWhoseFrameCountReadsNegativeRendersNothingOfIt)
+{
+    // Found by the fuzzer: numSampleFrames 0x88000040, a negative number to
+    // JUCE's reader, made the render fail without a word.
+    const unsigned char bytes[] = {
+        0x46, 0x4f, 0x52, 0x4d, 0x00, 0x00, 0x00, 0xae, 0x41, 0x49, 0x46, 0x46, 0x43, 0x4f, 0x4d, 0x4d, 0x00,
+        0x00, 0x00, 0x12, 0x00, 0x01, 0x88, 0x00, 0x00, 0x40, 0x00, 0x10, 0x40, 0x0e, 0xac, 0x44, 0x00, 0x00,
+        0x01, 0x00, 0x00, 0xac, 0x12, 0xc6, 0x06, 0x34, 0xf9, 0x12, 0xec, 0x8f, 0xe1, 0xc9, 0xd9, 0xb6, 0xd5,
+        0x0e, 0x4f, 0xd7, 0x00, 0x00, 0x40, 0x00, 0x10, 0x40, 0x0e, 0xac, 0x44, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x53, 0x53, 0x4e, 0x44, 0x00, 0x6a, 0x2a, 0xc9, 0x25, 0xec, 0x1d, 0xac, 0x2b, 0x00, 0x30,
+    };
+    const auto file = folder.getChildFile ("negative.aiff");
+    ASSERT_TRUE (file.replaceWithData (bytes, sizeof (bytes)));
+    juce::String output;
+    const auto out = folder.getChildFile ("out.wav");
+    EXPECT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 0);
+}
+
+TEST_F (RenderInputRegressionTest, AnAiffOfZeroBitSamplesIsRefused)
+{
+    // Found by the fuzzer: JUCE's AIFF reader divides by the frame's size,
+    // 0 for a header naming 0-bit samples.
+    juce::MemoryOutputStream aiff;
+    aiff.write ("FORM", 4);
+    aiff.writeIntBigEndian (4 + 26 + 8 + 8 + 64);
+    aiff.write ("AIFFCOMM", 8);
+    aiff.writeIntBigEndian (18);
+    aiff.writeShortBigEndian (1); // channels
+    aiff.writeIntBigEndian (64);  // frames
+    aiff.writeShortBigEndian (0); // bits per sample
+    const unsigned char rate44100[] = { 0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0 };
+    aiff.write (rate44100, sizeof (rate44100));
+    aiff.write ("SSND", 4);
+    aiff.writeIntBigEndian (8 + 64);
+    aiff.writeRepeatedByte (0x1c, 8 + 64);
+    const auto file = folder.getChildFile ("zero-bits.aiff");
+    ASSERT_TRUE (file.replaceWithData (aiff.getData(), aiff.getDataSize()));
+
+    juce::String output;
+    const auto out = folder.getChildFile ("out.wav");
+    EXPECT_EQ (render ({ file.getFullPathName(), out.getFullPathName() }, output), 1);
+    EXPECT_TRUE (output.contains ("(0-bit AIFF)")) << output;
+    EXPECT_FALSE (out.exists());
 }

@@ -237,19 +237,19 @@ TEST_F (RendererTest, BadInputGetsOneClearLineAndNoOutput)
     };
     const Case cases[] = {
         { { file ("missing.wav").getFullPathName(), out }, "no such file" },
-        { { file ("text.wav").getFullPathName(), out }, "is not a WAV file" },
+        { { file ("text.wav").getFullPathName(), out }, "is not an audio file" },
         { { file ("three.wav").getFullPathName(), out }, "3 channels" },
         { { "--set", "Colour=3", in, out }, "unknown parameter 'Colour'" },
         { { "--set", "Mind=lots", in, out }, "cannot read 'lots'" },
         { { "--set", "Mind=", in, out }, "cannot read ''" },
         { { "--state", file ("nothing.state").getFullPathName(), in, out }, "cannot read state file" },
         { { "--state", file ("bad.state").getFullPathName(), in, out }, "not a Lamentine state" },
-        { { in, file ("no/such/folder/out.wav").getFullPathName() }, "cannot write output" },
+        { { in, file ("no/such/folder/out.wav").getFullPathName() }, "does not exist" },
         { { "--block", "0", in, out }, "--block" },
         { { "--tail", "-1", in, out }, "--tail" },
         { { "--frobnicate", in, out }, "unknown option" },
-        { { in }, "missing OUTPUT.wav" },
-        { {}, "missing INPUT.wav" },
+        { { in }, "missing OUTPUT" },
+        { {}, "missing INPUT and OUTPUT" },
     };
 
     for (const auto& c : cases)

@@ -1,4 +1,5 @@
 #include "DemoPhrase.h"
+#include "WavChunks.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -79,7 +80,8 @@ bool writeDemoPhrase (const std::string& path, std::string& error)
     const bool written = writer->writeFromFloatArrays (channels, 2, (int) total);
     writer.reset();
 
-    if (! written || ! temporary.overwriteTargetFileWithTemporary())
+    if (! written || ! rewriteWavHeader (temporary.getFile(), true, (juce::int64) total)
+        || ! temporary.overwriteTargetFileWithTemporary())
     {
         error = "cannot write '" + path + "'";
         return false;

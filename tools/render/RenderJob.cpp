@@ -1,82 +1,26 @@
 #include "RenderJob.h"
 #include "PresetOptions.h"
-#include "WavChunks.h"
 
+#include "Progress.h"
+#include "SettingText.h"
+#include "StopSignals.h"
+
+#include "engine/ParameterTable.h"
 #include "processor/ParameterValues.h"
 #include "processor/PluginProcessor.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
-#include <unistd.h>
+#include <sstream>
 
-namespace
-{
 juce::File fileFromArgument (const std::string& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str()));
 }
-
-juce::RangedAudioParameter* findParameter (GLOAudioProcessor& processor, const std::string& name)
-{
-    for (auto* parameter : processor.getParameters())
-        if (parameter->getName (100) == juce::String::fromUTF8 (name.c_str()))
-            return dynamic_cast<juce::RangedAudioParameter*> (parameter);
-    return nullptr;
-}
-
-/** Shows progress on a terminal, once a job has run for more than a second. */
-class ProgressBar
-{
-public:
-    explicit ProgressBar (juce::int64 total)
-        : total (total),
-          enabled (isatty (STDERR_FILENO) != 0)
-    {}
-
-    void update (juce::int64 done)
-    {
-        if (! enabled || total <= 0)
-            return;
-
-        const auto now = std::chrono::steady_clock::now();
-        if (now - start < std::chrono::seconds (1) || now - lastDrawn < std::chrono::milliseconds (100))
-            return;
-
-        lastDrawn = now;
-        draw (done);
-        drawn = true;
-    }
-
-    void finish()
-    {
-        if (drawn)
-        {
-            draw (total);
-            std::fputc ('\n', stderr);
-        }
-    }
-
-private:
-    void draw (juce::int64 done) const
-    {
-        constexpr int width = 40;
-        const int filled = (int) (width * done / total);
-        std::fprintf (stderr, "\r[%s%s] %3d%%", std::string ((size_t) filled, '#').c_str(),
-                      std::string ((size_t) (width - filled), ' ').c_str(), (int) (100 * done / total));
-        std::fflush (stderr);
-    }
-
-    juce::int64 total;
-    bool enabled;
-    bool drawn = false;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point lastDrawn {};
-};
-} // namespace
 
 bool applyStateFile (GLOAudioProcessor& processor, const std::string& path, std::string& error)
 {
@@ -106,29 +50,18 @@ bool applyStateFile (GLOAudioProcessor& processor, const std::string& path, std:
     return true;
 }
 
-bool applySettings (GLOAudioProcessor& processor, const RenderOptions& options, std::string& error)
+bool applySettings (GLOAudioProcessor& processor, const RenderOptions& options, std::vector<std::string>& warnings,
+                    std::string& error)
 {
-    for (const auto& [name, text] : options.settings)
-    {
-        auto* parameter = findParameter (processor, name);
-        if (parameter == nullptr)
-        {
-            error = "unknown parameter '" + name + "' (--list shows the names)";
-            return false;
-        }
+    std::vector<ResolvedSetting> resolved;
+    if (! resolveSettings (options.settings, options.strict, resolved, warnings, error))
+        return false;
 
-        const auto value = parseNumber (text);
-        if (! value)
-        {
-            error = "cannot read '" + text + "' as a number for '" + name + "'";
-            return false;
-        }
-
-        // The parameter's own assignment, as state restore uses it: clamped
-        // and snapped to the step, and left alone when the value is already
-        // there (so "Voice 1 Rate=0.4" keeps the exact default).
-        setPlainValue (*parameter, *value);
-    }
+    // The parameter's own assignment, as state restore uses it: snapped to
+    // the step, and left alone when the value is already there (so "Voice 1
+    // Rate=0.4" keeps the exact default).
+    for (const auto& setting : resolved)
+        setPlainValue (*processor.getParameters()[setting.parameterIndex], setting.value);
     return true;
 }
 
@@ -153,187 +86,37 @@ void listParameters (GLOAudioProcessor& processor, std::ostream& out)
     }
 }
 
-namespace
+void listParametersJson (GLOAudioProcessor& processor, std::ostream& out)
 {
-std::string cannotWriteOutput (const RenderOptions& options) { return "cannot write output '" + options.output + "'"; }
+    auto list = nlohmann::json::array();
+    const auto& parameters = processor.getParameters();
 
-/** A reader of the input, or nothing (and why) when it is not a mono or
-    stereo WAV file at a rate the processor handles. */
-std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file, const std::string& name, std::string& error)
-{
-    if (! file.existsAsFile())
+    for (int index = 0; index < parameters.size(); ++index)
     {
-        error = "cannot open input '" + name + "': no such file";
-        return {};
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[index]);
+        if (parameter == nullptr)
+            continue;
+        const auto& info = parameterDefinitions[(size_t) index];
+        const auto& range = parameter->getNormalisableRange();
+
+        nlohmann::json entry {
+            { "name", info.name },
+            { "minimum", range.start },
+            { "maximum", range.end },
+            { "default", range.convertFrom0to1 (parameter->getDefaultValue()) },
+            { "unit", info.unit },
+            { "value", range.convertFrom0to1 (parameter->getValue()) },
+            { "text", parameter->getCurrentValueAsText().toStdString() },
+            { "kind",
+              info.kind == ParameterInfo::Kind::integer     ? "integer"
+                  : info.kind == ParameterInfo::Kind::shape ? "shape"
+                                                            : "continuous" },
+        };
+        if (info.kind == ParameterInfo::Kind::shape)
+            entry["shapes"] = std::vector<std::string> (shapeNames.begin(), shapeNames.end());
+        list.push_back (entry);
     }
-
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-    if (! stream->openedOk())
-    {
-        error = "cannot read input '" + name + "'";
-        return {};
-    }
-
-    // Checked before JUCE's reader sees it: a damaged chunk length costs that
-    // reader minutes and gigabytes.
-    if (! wavChunksFitInFile (*stream))
-    {
-        error = "'" + name + "' is damaged: a chunk runs past the end of the file";
-        return {};
-    }
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
-    if (reader == nullptr)
-    {
-        error = "'" + name + "' is not a WAV file";
-        return {};
-    }
-
-    const int numChannels = (int) reader->numChannels;
-    if (numChannels < 1 || numChannels > 2)
-    {
-        error = "'" + name + "' has " + std::to_string (numChannels) + " channels; only mono and stereo are supported";
-        return {};
-    }
-
-    if (! (reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
-    {
-        error = "'" + name + "' has an unsupported sample rate";
-        return {};
-    }
-    return reader;
-}
-
-/** A 32-bit float WAV writer into `temporary`, with the input's rate and
-    channel count, or nothing (and why). */
-std::unique_ptr<juce::AudioFormatWriter> openOutput (const juce::TemporaryFile& temporary,
-                                                     const juce::AudioFormatReader& input, const RenderOptions& options,
-                                                     std::string& error)
-{
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-    if (! stream->openedOk())
-    {
-        error = cannotWriteOutput (options);
-        return {};
-    }
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), input.sampleRate, input.numChannels, 32, {}, 0));
-    if (writer == nullptr)
-    {
-        error = cannotWriteOutput (options);
-        return {};
-    }
-    stream.release(); // now owned by the writer
-    return writer;
-}
-
-void prepareProcessor (GLOAudioProcessor& processor, int numChannels, double sampleRate, int blockSize)
-{
-    const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-    processor.setBusesLayout (layout);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-}
-
-/** Frames of input to render. A damaged or truncated file's header may claim
-    more audio than the file holds (up to 4 GB of it), which JUCE's reader pads
-    with silence: render no more frames than the file can hold, not hours of nothing. */
-juce::int64 inputFrames (const juce::AudioFormatReader& reader, const juce::File& file)
-{
-    const auto bytesPerFrame = (juce::int64) juce::jmax (1, (int) reader.numChannels * (int) reader.bitsPerSample / 8);
-    return juce::jmin (reader.lengthInSamples, file.getSize() / bytesPerFrame);
-}
-
-/** Runs `totalLength` frames through the processor block by block: the
-    input's first `inputLength` frames, then silence. */
-bool processFrames (GLOAudioProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
-                    juce::int64 inputLength, juce::int64 totalLength, const RenderOptions& options, std::string& error)
-{
-    const int numChannels = (int) reader.numChannels;
-    juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
-    juce::MidiBuffer midi;
-    ProgressBar progress (totalLength);
-
-    for (juce::int64 position = 0; position < totalLength; position += options.blockSize)
-    {
-        const int length = (int) std::min<juce::int64> (options.blockSize, totalLength - position);
-        buffer.setSize (numChannels, length, false, false, true);
-        buffer.clear();
-
-        if (position < inputLength)
-        {
-            const int fromInput = (int) std::min<juce::int64> (length, inputLength - position);
-            if (! reader.read (&buffer, 0, fromInput, position, true, numChannels > 1))
-            {
-                error = "cannot read audio from '" + options.input + "'";
-                return false;
-            }
-        }
-
-        if (options.bypass)
-            processor.processBlockBypassed (buffer, midi);
-        else
-            processor.processBlock (buffer, midi);
-
-        if (! writer.writeFromAudioSampleBuffer (buffer, 0, length))
-        {
-            error = cannotWriteOutput (options);
-            return false;
-        }
-
-        progress.update (position + length);
-    }
-
-    progress.finish();
-    return true;
-}
-} // namespace
-
-bool renderFile (GLOAudioProcessor& processor, const RenderOptions& options, std::string& error)
-{
-    const auto inputFile = fileFromArgument (options.input);
-    const auto reader = openInput (inputFile, options.input, error);
-    if (reader == nullptr)
-        return false;
-
-    // Written beside the target and renamed at the end, so a failed render
-    // never leaves a truncated file or destroys an existing one.
-    juce::TemporaryFile temporary (fileFromArgument (options.output));
-    auto writer = openOutput (temporary, *reader, options, error);
-    if (writer == nullptr)
-        return false;
-
-    const double sampleRate = reader->sampleRate;
-    prepareProcessor (processor, (int) reader->numChannels, sampleRate, options.blockSize);
-
-    const double tail = options.tailSeconds.value_or (processor.getTailLengthSeconds());
-    const juce::int64 inputLength = inputFrames (*reader, inputFile);
-    const juce::int64 totalLength = inputLength + (juce::int64) std::llround (tail * sampleRate);
-
-    if (! processFrames (processor, *reader, *writer, inputLength, totalLength, options, error))
-        return false;
-
-    processor.releaseResources();
-
-    if (! writer->flush())
-    {
-        error = cannotWriteOutput (options);
-        return false;
-    }
-    writer.reset();
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-    {
-        error = cannotWriteOutput (options);
-        return false;
-    }
-    return true;
+    out << list.dump (2) << '\n';
 }
 
 bool saveStateFile (GLOAudioProcessor& processor, const std::string& path, std::string& error)
@@ -351,4 +134,220 @@ bool saveStateFile (GLOAudioProcessor& processor, const std::string& path, std::
         return false;
     }
     return true;
+}
+
+std::string dbfsText (float peak)
+{
+    if (peak <= 0.0f)
+        return "-inf dBFS";
+    std::ostringstream text;
+    const double db = 20.0 * std::log10 ((double) peak);
+    text << std::fixed << std::setprecision (1) << (db >= 0.05 ? "+" : "") << db << " dBFS";
+    return text.str();
+}
+
+namespace
+{
+/** The output of --tail auto: below -90 dBFS for 50 ms after the input. */
+constexpr float quietLevel = 3.16227766e-5f;
+constexpr double quietSeconds = 0.05;
+
+/** A processor as the host would have it for this file: the run's state,
+    the layout for the file's channels, prepared for its rate. */
+std::unique_ptr<GLOAudioProcessor> makeProcessor (const RenderSetup& setup, int channelsIn, int channelsOut,
+                                                  double sampleRate)
+{
+    auto processor = std::make_unique<GLOAudioProcessor>();
+    processor->setStateInformation (setup.state.getData(), (int) setup.state.getSize());
+
+    auto set = [] (int n) { return n == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set (channelsIn));
+    layout.outputBuses.add (set (channelsOut));
+    if (! processor->setBusesLayout (layout))
+        return {};
+    processor->setRateAndBufferSizeDetails (sampleRate, setup.options.blockSize);
+    processor->prepareToPlay (sampleRate, setup.options.blockSize);
+    return processor;
+}
+
+/** One run of the processor over the file, block by block: the input, then
+    silence up to `maxLength` frames (or fewer with an automatic tail). Each
+    block goes to `sink`; returns the frames produced, or -1 on failure. */
+template <typename Sink>
+juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOut, juce::int64 maxLength, bool autoTail,
+                     const std::string& inputName, std::string& error, Sink&& sink,
+                     std::atomic<juce::int64>* framesDone, ProgressLine* progress)
+{
+    auto& reader = *input.reader;
+    const auto& options = setup.options;
+    const int channelsIn = (int) reader.numChannels;
+    auto processor = makeProcessor (setup, channelsIn, channelsOut, reader.sampleRate);
+    if (processor == nullptr)
+    {
+        error = "the plug-in does not take " + std::to_string (channelsIn) + " in, " + std::to_string (channelsOut)
+            + " out";
+        return -1;
+    }
+
+    juce::AudioBuffer<float> buffer (channelsOut, options.blockSize);
+    juce::MidiBuffer midi;
+    const auto quietRunNeeded = (juce::int64) std::llround (quietSeconds * reader.sampleRate);
+    juce::int64 quietRun = 0, end = maxLength;
+
+    for (juce::int64 position = 0; position < end; position += options.blockSize)
+    {
+        if (stopRequested())
+        {
+            error = "stopped";
+            return -1;
+        }
+
+        int length = (int) std::min<juce::int64> (options.blockSize, end - position);
+        buffer.setSize (channelsOut, length, false, false, true);
+        buffer.clear();
+
+        if (position < input.frames)
+        {
+            const int fromInput = (int) std::min<juce::int64> (length, input.frames - position);
+            if (! reader.read (&buffer, 0, fromInput, position, true, channelsIn > 1))
+            {
+                error = "cannot read audio from '" + inputName + "'";
+                return -1;
+            }
+        }
+
+        if (options.bypass)
+            processor->processBlockBypassed (buffer, midi);
+        else
+            processor->processBlock (buffer, midi);
+
+        if (autoTail)
+            for (int i = 0; i < length; ++i)
+            {
+                if (position + i < input.frames)
+                    continue;
+                bool quiet = true;
+                for (int c = 0; c < channelsOut; ++c)
+                    quiet = quiet && std::abs (buffer.getSample (c, i)) < quietLevel;
+                quietRun = quiet ? quietRun + 1 : 0;
+                if (quietRun >= quietRunNeeded)
+                {
+                    end = position + i + 1;
+                    length = i + 1;
+                    break;
+                }
+            }
+
+        if (! sink (buffer.getArrayOfReadPointers(), length))
+            return -1;
+
+        if (framesDone != nullptr)
+            *framesDone += length;
+        if (progress != nullptr)
+            progress->update ((double) (position + length) / (double) std::max<juce::int64> (1, maxLength));
+    }
+    return end;
+}
+} // namespace
+
+juce::int64 longestRender (const RenderOptions& options, juce::int64 inputFrames, double sampleRate)
+{
+    // The bypassed plug-in rings out nothing, so by default it gets no tail.
+    const double reportedTail = options.bypass ? 0.0 : GLOAudioProcessor::longestTailSeconds;
+    const double tail =
+        options.tailAuto ? GLOAudioProcessor::longestTailSeconds : options.tailSeconds.value_or (reportedTail);
+    return inputFrames + (juce::int64) std::llround (tail * sampleRate);
+}
+
+FileResult renderFile (const RenderSetup& setup, const FileJob& job, std::atomic<juce::int64>* framesDone,
+                       bool showProgress)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const auto& options = setup.options;
+    FileResult result;
+
+    auto input = openAudioInput (job.input, job.inputName, result.error);
+    if (input.reader == nullptr)
+        return result;
+
+    const int channelsIn = (int) input.reader->numChannels;
+    if (options.channels == 1 && channelsIn == 2)
+    {
+        result.error = "'" + job.inputName
+            + "' is stereo; --channels 1 would need a stereo-to-mono layout, "
+              "which the plug-in does not have (mix it down first)";
+        return result;
+    }
+    const int channelsOut = options.channels == 2 ? 2 : channelsIn;
+    result.channels = channelsOut;
+    result.sampleRate = input.reader->sampleRate;
+
+    OutputSpec spec;
+    spec.format = job.format;
+    if (const auto mistake = chooseSampleFormat (job.format, options.bits, spec.sampleFormat))
+    {
+        result.error = *mistake;
+        return result;
+    }
+    spec.dither = options.dither;
+    spec.sampleRate = input.reader->sampleRate;
+    spec.channels = channelsOut;
+    // The input's metadata where the writer reads the reader's keys: the
+    // same container, and the same frames (the tail only adds to the end).
+    if (input.format == job.format && (job.format == AudioFileFormat::wav || job.format == AudioFileFormat::aiff))
+        spec.metadata = input.reader->metadataValues;
+
+    const juce::int64 maxLength = longestRender (options, input.frames, input.reader->sampleRate);
+
+    ProgressLine progressLine;
+    ProgressLine* progress = showProgress ? &progressLine : nullptr;
+    float gain = 1.0f;
+    juce::int64 length = maxLength;
+
+    // Normalising needs the peak before the first sample is written: a first
+    // pass measures it (and where an automatic tail ends), the second writes.
+    if (options.normalizeDb)
+    {
+        float peak = 0.0f;
+        length = runPass (
+            setup, input, channelsOut, maxLength, options.tailAuto, job.inputName, result.error,
+            [&] (const float* const* channels, int n) {
+                for (int c = 0; c < channelsOut; ++c)
+                    for (int i = 0; i < n; ++i)
+                        peak = std::max (peak, std::abs (channels[c][i]));
+                return true;
+            },
+            nullptr, nullptr);
+        if (length < 0)
+            return result;
+        if (peak > 0.0f)
+            gain = (float) (std::pow (10.0, *options.normalizeDb / 20.0) / (double) peak);
+    }
+
+    auto output = AudioOutput::create (job.output, job.outputName, spec, result.error);
+    if (output == nullptr)
+        return result;
+
+    const auto written = runPass (
+        setup, input, channelsOut, length, options.tailAuto && ! options.normalizeDb, job.inputName, result.error,
+        [&] (const float* const* channels, int n) {
+            if (output->write (channels, n, gain))
+                return true;
+            result.error = output->writeError();
+            return false;
+        },
+        framesDone, progress);
+    if (written < 0)
+        return result;
+    if (progress != nullptr)
+        progress->finish();
+
+    if (! output->commit (result.error))
+        return result;
+
+    result.report = output->report();
+    result.seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    result.ok = true;
+    return result;
 }

@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace
 {
 constexpr int chunkName (const char (&name)[5]) { return (int) juce::ByteOrder::littleEndianInt (name); }
@@ -76,4 +79,172 @@ bool wavChunksFitInFile (juce::InputStream& stream)
     const bool fits = check();
     stream.setPosition (start);
     return fits;
+}
+
+bool readWavEncoding (juce::InputStream& stream, WavEncoding& encoding)
+{
+    const auto start = stream.getPosition();
+    const auto size = stream.getTotalLength();
+
+    auto read = [&] {
+        stream.setPosition (0);
+        const int kind = stream.readInt();
+        if (kind != chunkName ("RIFF") && kind != chunkName ("RF64"))
+            return false;
+        stream.readInt();
+        if (stream.readInt() != chunkName ("WAVE"))
+            return false;
+
+        bool haveFormat = false;
+        juce::int64 position = 12, rf64DataLength = 0;
+        while (position + 8 <= size)
+        {
+            stream.setPosition (position);
+            const int type = stream.readInt();
+            const auto length = (juce::uint32) stream.readInt();
+            if (type == chunkName ("ds64") && length >= 28)
+            {
+                stream.readInt64();
+                rf64DataLength = stream.readInt64();
+            }
+            else if (type == chunkName ("fmt ") && length >= 16)
+            {
+                encoding.formatTag = (juce::uint16) stream.readShort();
+                encoding.channels = (juce::uint16) stream.readShort();
+                encoding.sampleRate = (juce::uint32) stream.readInt();
+                stream.skipNextBytes (6);
+                encoding.bitsPerSample = (juce::uint16) stream.readShort();
+                // WAVE_FORMAT_EXTENSIBLE: the real format is the first two
+                // bytes of the sub-format GUID.
+                if (encoding.formatTag == 0xfffe && length >= 40)
+                {
+                    stream.skipNextBytes (8);
+                    encoding.formatTag = (juce::uint16) stream.readShort();
+                }
+                haveFormat = true;
+            }
+            else if (type == chunkName ("data"))
+            {
+                encoding.dataOffset = position + 8;
+                const juce::int64 claimed = rf64DataLength > 0 ? rf64DataLength : (juce::int64) length;
+                encoding.dataBytes = juce::jmin (claimed, size - encoding.dataOffset);
+                break;
+            }
+            position += 8 + (juce::int64) length + (length & 1);
+        }
+        return haveFormat;
+    };
+
+    const bool found = read();
+    stream.setPosition (start);
+    return found;
+}
+
+std::string unsupportedWavEncoding (const WavEncoding& e)
+{
+    const auto bits = std::to_string (e.bitsPerSample);
+    switch (e.formatTag)
+    {
+        case 1:
+            return e.bitsPerSample == 8 || e.bitsPerSample == 16 || e.bitsPerSample == 24 || e.bitsPerSample == 32
+                ? ""
+                : bits + "-bit PCM WAV";
+        case 3: return e.bitsPerSample == 32 ? "" : bits + "-bit float WAV";
+        case 2: return "MS ADPCM WAV";
+        case 6: return "A-law WAV";
+        case 7: return "mu-law WAV";
+        case 0x11: return "IMA ADPCM WAV";
+        case 0x31: return "GSM 6.10 WAV";
+        case 0x50:
+        case 0x55: return "MPEG audio in a WAV";
+        default: break;
+    }
+    char tag[32];
+    std::snprintf (tag, sizeof (tag), "WAV with encoding 0x%04x", e.formatTag);
+    return tag;
+}
+
+bool rewriteWavHeader (const juce::File& file, bool floatingPoint, long long frames)
+{
+    // JUCE's layout: RIFF header (12), "JUNK" of 52 bytes (room for a ds64
+    // chunk and the longer format), "fmt " of 16. Both forms written here
+    // take exactly as many bytes, with a shorter "JUNK".
+    constexpr int junkAt = 12, plainFormatAt = 72, end = 96;
+    juce::MemoryBlock head;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk() || in.readIntoMemoryBlock (head, end) != (size_t) end)
+            return false;
+    }
+    const auto* bytes = static_cast<const char*> (head.getData());
+    auto intAt = [&] (int offset) { return (int) juce::ByteOrder::littleEndianInt (bytes + offset); };
+    auto shortAt = [&] (int offset) { return (int) juce::ByteOrder::littleEndianShort (bytes + offset); };
+
+    // Past 4 GB the writer made an RF64 file, whose format chunk is the
+    // extensible one already, always marked float.
+    constexpr int rf64SubFormatAt = 12 + 36 + 8 + 24;
+    if (intAt (junkAt) == chunkName ("ds64") && shortAt (48 + 8) == 0xfffe)
+    {
+        juce::FileOutputStream out (file);
+        if (! out.openedOk() || ! out.setPosition (rf64SubFormatAt))
+            return false;
+        out.writeInt (floatingPoint ? 3 : 1);
+        out.flush();
+        return out.getStatus().wasOk();
+    }
+
+    if (intAt (junkAt) != chunkName ("JUNK") || intAt (junkAt + 4) != 52 || intAt (plainFormatAt) != chunkName ("fmt ")
+        || intAt (plainFormatAt + 4) != 16)
+        return false;
+
+    const int channels = shortAt (plainFormatAt + 10);
+    const int bits = shortAt (plainFormatAt + 22);
+    if (channels < 1 || channels > 2)
+        return false;
+
+    juce::MemoryOutputStream header;
+    if (floatingPoint)
+    {
+        // WAVE_FORMAT_IEEE_FLOAT with its (empty) extension size and the
+        // "fact" chunk every non-PCM format carries. sox reads the
+        // extensible form of float with a warning, this one silently.
+        header.write ("JUNK", 4);
+        header.writeInt (38);
+        header.writeRepeatedByte (0, 38);
+        header.write ("fmt ", 4);
+        header.writeInt (18);
+        header.writeShort (3);
+        header.write (bytes + plainFormatAt + 10, 14); // channels, rate, bytes per second, block align, bits
+        header.writeShort (0);
+        header.write ("fact", 4);
+        header.writeInt (4);
+        header.writeInt ((int) (juce::uint32) std::min<long long> (frames, 0xffffffffLL));
+    }
+    else
+    {
+        header.write ("JUNK", 4);
+        header.writeInt (28);
+        header.writeRepeatedByte (0, 28);
+        header.write ("fmt ", 4);
+        header.writeInt (40);
+        header.writeShort ((short) (juce::uint16) 0xfffe);
+        header.write (bytes + plainFormatAt + 10, 14);
+        header.writeShort (22);                      // the extension's size
+        header.writeShort ((short) bits);            // valid bits
+        header.writeInt (channels == 1 ? 0x4 : 0x3); // front centre, or front left and right
+        // KSDATAFORMAT_SUBTYPE_PCM: 00000001-0000-0010-8000-00aa00389b71
+        header.writeInt (1);
+        header.writeShort (0);
+        header.writeShort (0x10);
+        const unsigned char tail[] = { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+        header.write (tail, sizeof (tail));
+    }
+    jassert (header.getDataSize() == (size_t) (end - junkAt));
+
+    juce::FileOutputStream out (file);
+    if (! out.openedOk() || ! out.setPosition (junkAt))
+        return false;
+    out.write (header.getData(), header.getDataSize());
+    out.flush();
+    return out.getStatus().wasOk();
 }

@@ -76,11 +76,11 @@ std::string numberFor (const ParameterInfo& p, float value)
     return p.kind == ParameterInfo::Kind::integer ? std::to_string (static_cast<int> (value)) : turtleDecimal (value);
 }
 
-void writeControlPort (std::ostream& out, int index)
+void writeControlPort (std::ostream& out, int index, PortMap ports)
 {
     const auto& p = parameterDefinitions[static_cast<size_t> (index)];
     out << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
-        << "\t\tlv2:index " << lv2_ports::forParameter (index) << " ;\n"
+        << "\t\tlv2:index " << ports.forParameter (index) << " ;\n"
         << "\t\tlv2:symbol " << quoted (lv2_ports::parameterSymbols[static_cast<size_t> (index)]) << " ;\n"
         << "\t\tlv2:name " << quoted (p.name) << " ;\n"
         << "\t\tlv2:default " << numberFor (p, p.defaultValue) << " ;\n"
@@ -93,22 +93,30 @@ void writeControlPort (std::ostream& out, int index)
     writeScalePoints (out, p);
 }
 
-void writeAudioPorts (std::ostream& out)
+void writeAudioPort (std::ostream& out, uint32_t index, bool input, const char* symbol, const char* name)
 {
-    for (uint32_t i = 0; i < lv2_ports::audioSymbols.size(); ++i)
-    {
-        const bool input = i < lv2_ports::numAudioChannels;
-        out << "\t[\n\t\ta " << (input ? "lv2:InputPort" : "lv2:OutputPort") << ", lv2:AudioPort ;\n"
-            << "\t\tlv2:index " << i << " ;\n"
-            << "\t\tlv2:symbol " << quoted (lv2_ports::audioSymbols[i]) << " ;\n"
-            << "\t\tlv2:name " << quoted (lv2_ports::audioNames[i]) << " ;\n\t] ,\n";
-    }
+    out << "\t[\n\t\ta " << (input ? "lv2:InputPort" : "lv2:OutputPort") << ", lv2:AudioPort ;\n"
+        << "\t\tlv2:index " << index << " ;\n"
+        << "\t\tlv2:symbol " << quoted (symbol) << " ;\n"
+        << "\t\tlv2:name " << quoted (name) << " ;\n\t] ,\n";
 }
 
-void writeEnabledPort (std::ostream& out)
+void writeAudioPorts (std::ostream& out, PortMap ports)
+{
+    if (ports.audioInputs == 1)
+        writeAudioPort (out, 0, true, lv2_ports::monoInputSymbol, lv2_ports::monoInputName);
+    else
+        for (uint32_t i = 0; i < lv2_ports::numAudioChannels; ++i)
+            writeAudioPort (out, i, true, lv2_ports::audioSymbols[i], lv2_ports::audioNames[i]);
+    for (uint32_t i = 0; i < 2; ++i)
+        writeAudioPort (out, ports.firstOutput() + i, false, lv2_ports::audioSymbols[lv2_ports::numAudioChannels + i],
+                        lv2_ports::audioNames[lv2_ports::numAudioChannels + i]);
+}
+
+void writeEnabledPort (std::ostream& out, PortMap ports)
 {
     out << "\t[\n\t\ta lv2:InputPort, lv2:ControlPort ;\n"
-        << "\t\tlv2:index " << lv2_ports::enabled << " ;\n"
+        << "\t\tlv2:index " << ports.enabled() << " ;\n"
         << "\t\tlv2:symbol " << quoted (lv2_ports::enabledSymbol) << " ;\n"
         << "\t\tlv2:name \"Enabled\" ;\n"
         << "\t\tlv2:designation lv2:enabled ;\n"
@@ -128,9 +136,10 @@ std::string presetUri (const Lv2Preset& preset)
 void TurtleBundle::writeManifest (std::ostream& out) const
 {
     out << prefixes;
-    out << "<" << lv2_identity::pluginUri << ">\n\ta lv2:Plugin ;\n"
-        << "\tlv2:binary <" << dspBinary << "> ;\n"
-        << "\trdfs:seeAlso <" << pluginTurtleFile << "> .\n\n";
+    for (const auto* uri : { lv2_identity::pluginUri, lv2_identity::monoToStereoPluginUri })
+        out << "<" << uri << ">\n\ta lv2:Plugin ;\n"
+            << "\tlv2:binary <" << dspBinary << "> ;\n"
+            << "\trdfs:seeAlso <" << pluginTurtleFile << "> .\n\n";
     out << "<" << lv2_identity::uiUri << ">\n\ta ui:X11UI ;\n"
         << "\tlv2:binary <" << uiBinary << "> ;\n"
         << "\trdfs:seeAlso <" << uiTurtleFile << "> .\n";
@@ -144,13 +153,28 @@ void TurtleBundle::writeManifest (std::ostream& out) const
 void TurtleBundle::writePlugin (std::ostream& out) const
 {
     out << prefixes << "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n\n";
-    out << "<" << lv2_identity::pluginUri << ">\n"
+    writePluginDescription (out, lv2_identity::pluginUri, "Lamentine",
+                            "A chorus of up to three drifting voices blooming into a dark reverb.", stereoPorts);
+    out << "\n";
+    writePluginDescription (out, lv2_identity::monoToStereoPluginUri, "Lamentine (mono in, stereo out)",
+                            "Lamentine for a mono track: the mono input feeds both sides of the stereo chorus and "
+                            "reverb, which return it as a stereo space.",
+                            monoToStereoPorts);
+}
+
+void TurtleBundle::writePluginDescription (std::ostream& out, const char* uri, const char* name, const char* comment,
+                                           PortMap ports) const
+{
+    out << "<" << uri << ">\n"
         << "\ta lv2:Plugin, lv2:ChorusPlugin, lv2:ReverbPlugin, doap:Project ;\n"
-        << "\tdoap:name \"Lamentine\" ;\n"
-        << "\trdfs:comment \"A chorus of up to three drifting voices blooming into a dark reverb.\" ;\n"
-        << "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
-        << "\tdoap:homepage <https://lamentine.gloamery.org> ;\n"
-        << "\tdoap:maintainer [\n\t\tfoaf:name \"Gloamery\" ;\n"
+        << "\tdoap:name " << quoted (name) << " ;\n"
+        << "\trdfs:comment " << quoted (comment) << " ;\n"
+        << "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n";
+    // A homepage names one project only (DOAP makes it identify it): the
+    // mono-in plug-in is the same project's, named once.
+    if (ports.audioInputs == stereoPorts.audioInputs)
+        out << "\tdoap:homepage <https://lamentine.gloamery.org> ;\n";
+    out << "\tdoap:maintainer [\n\t\tfoaf:name \"Gloamery\" ;\n"
         << "\t\tfoaf:homepage <https://lamentine.gloamery.org> ;\n"
         << "\t\tfoaf:mbox <mailto:lamentine@gloamery.org> ;\n\t] ;\n"
         << "\tlv2:minorVersion " << versionMinor << " ;\n"
@@ -161,14 +185,14 @@ void TurtleBundle::writePlugin (std::ostream& out) const
         << "\tlv2:extensionData state:interface ;\n"
         << "\tui:ui <" << lv2_identity::uiUri << "> ;\n"
         << "\tlv2:port\n";
-    writeAudioPorts (out);
+    writeAudioPorts (out, ports);
     for (int i = 0; i < numParameters; ++i)
     {
         out << "\t[\n";
-        writeControlPort (out, i);
+        writeControlPort (out, i, ports);
         out << "\t] ,\n";
     }
-    writeEnabledPort (out);
+    writeEnabledPort (out, ports);
 }
 
 void TurtleBundle::writeUi (std::ostream& out) const
@@ -183,10 +207,14 @@ void TurtleBundle::writeUi (std::ostream& out) const
         << "\tlv2:extensionData ui:idleInterface, ui:resize, opts:interface ;\n"
         << "\topts:supportedOption ui:scaleFactor ;\n"
         << "\tui:portNotification\n";
-    for (int i = 0; i < numParameters; ++i)
-        out << "\t\t[ ui:plugin <" << lv2_identity::pluginUri << "> ; lv2:symbol "
-            << quoted (lv2_ports::parameterSymbols[static_cast<size_t> (i)]) << " ; ui:protocol ui:floatProtocol ]"
-            << (i + 1 == numParameters ? " .\n" : " ,\n");
+    // The same window for both plug-ins, told by the plug-in's URI where
+    // the control ports are.
+    const char* plugins[] = { lv2_identity::pluginUri, lv2_identity::monoToStereoPluginUri };
+    for (const auto* plugin : plugins)
+        for (int i = 0; i < numParameters; ++i)
+            out << "\t\t[ ui:plugin <" << plugin << "> ; lv2:symbol "
+                << quoted (lv2_ports::parameterSymbols[static_cast<size_t> (i)]) << " ; ui:protocol ui:floatProtocol ]"
+                << (i + 1 == numParameters && plugin == plugins[1] ? " .\n" : " ,\n");
 }
 
 void TurtleBundle::writePresets (std::ostream& out) const

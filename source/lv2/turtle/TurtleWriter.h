@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lv2/ParameterAssignment.h"
+#include "lv2/PortLayout.h"
 
 #include <ostream>
 #include <string>
@@ -26,6 +27,10 @@ struct TurtleBundle
     void writePlugin (std::ostream&) const;
     void writeUi (std::ostream&) const;
     void writePresets (std::ostream&) const;
+
+private:
+    void writePluginDescription (std::ostream&, const char* uri, const char* name, const char* comment,
+                                 PortMap ports) const;
 };
 
 constexpr const char* pluginTurtleFile = "lamentine.ttl";

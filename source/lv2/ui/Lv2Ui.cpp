@@ -126,12 +126,6 @@ void Lv2Ui::serveMenuRequests()
     processor->processBlock (noAudio, noMidi);
 }
 
-void Lv2Ui::setDisplayScale (float scale)
-{
-    editor->setScaleFactor (scale);
-}
+void Lv2Ui::setDisplayScale (float scale) { editor->setScaleFactor (scale); }
 
-void Lv2Ui::hostResized (int width, int height)
-{
-    window->resizeEditorTo (width, height);
-}
+void Lv2Ui::hostResized (int width, int height) { window->resizeEditorTo (width, height); }

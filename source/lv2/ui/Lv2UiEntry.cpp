@@ -14,7 +14,6 @@
 namespace
 {
 
-
 /** The URIDs of the one option the window reads, ui:scaleFactor, and of the
     type it must come in; zero when the host maps no URIs. */
 struct ScaleOption
@@ -57,7 +56,9 @@ struct UiHandle
 LV2UI_Handle instantiate (const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                           LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
 {
-    if (pluginUri == nullptr || std::strcmp (pluginUri, lv2_identity::pluginUri) != 0 || widget == nullptr)
+    const bool stereo = pluginUri != nullptr && std::strcmp (pluginUri, lv2_identity::pluginUri) == 0;
+    const bool monoToStereo = pluginUri != nullptr && std::strcmp (pluginUri, lv2_identity::monoToStereoPluginUri) == 0;
+    if (! (stereo || monoToStereo) || widget == nullptr)
         return nullptr;
 
     const ScaleOption scaleOption (static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map)));
@@ -66,7 +67,8 @@ LV2UI_Handle instantiate (const LV2UI_Descriptor*, const char* pluginUri, const 
     host.resize = static_cast<const LV2UI_Resize*> (featureData (features, LV2_UI__resize));
     scaleOption.find (static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options)),
                       host.displayScale);
-    host.ports = { write, controller, static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch)) };
+    host.ports = { write, controller, static_cast<const LV2UI_Touch*> (featureData (features, LV2_UI__touch)),
+                   monoToStereo ? monoToStereoPorts : stereoPorts };
 
     auto* handle = new UiHandle { new Lv2Ui (host), scaleOption };
     *widget = handle->ui->widget();

@@ -16,9 +16,9 @@ PortParameterBridge::~PortParameterBridge() { processor.removeListener (this); }
 
 void PortParameterBridge::portChanged (uint32_t port, float value)
 {
-    if (! lv2_ports::isParameter (port))
+    if (! host.ports.isParameter (port))
         return;
-    const int index = lv2_ports::parameterAt (port);
+    const int index = host.ports.parameterAt (port);
     auto* parameter = processor.getParameters()[index];
     if (parameter == nullptr || held[(size_t) index] || ! std::isfinite (value))
         return;
@@ -34,7 +34,7 @@ void PortParameterBridge::audioProcessorParameterChanged (juce::AudioProcessor*,
         return;
 
     const float plain = parameter->convertFrom0to1 (normalisedValue);
-    host.write (host.controller, lv2_ports::forParameter (index), sizeof plain, 0, &plain);
+    host.write (host.controller, host.ports.forParameter (index), sizeof plain, 0, &plain);
 }
 
 void PortParameterBridge::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
@@ -53,5 +53,5 @@ void PortParameterBridge::touch (int index, bool grabbed)
         return;
     held[(size_t) index] = grabbed;
     if (host.touch != nullptr && host.touch->touch != nullptr)
-        host.touch->touch (host.touch->handle, lv2_ports::forParameter (index), grabbed);
+        host.touch->touch (host.touch->handle, host.ports.forParameter (index), grabbed);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lv2/PortLayout.h"
 #include "processor/PluginProcessor.h"
 
 #include <lv2/ui/ui.h>
@@ -21,6 +22,7 @@ public:
         LV2UI_Write_Function write = nullptr;
         LV2UI_Controller controller = nullptr;
         const LV2UI_Touch* touch = nullptr; // null when the host has no gestures
+        PortMap ports = stereoPorts;        // of the plug-in this window belongs to
     };
 
     PortParameterBridge (GLOAudioProcessor&, Host);

@@ -4,6 +4,8 @@ import numpy as np
 
 NAME = "Lamentine"
 LV2_URI = "https://lamentine.gloamery.org/plugins/lamentine"
+# the same sound for mono tracks: one input, a stereo return
+LV2_MONO_TO_STEREO_URI = "https://lamentine.gloamery.org/plugins/lamentine-mono-to-stereo"
 
 # The LV2 features a host must offer; anything beyond these would keep
 # Lamentine out of hosts that lack it (lv2apply offers none at all).
