@@ -145,7 +145,8 @@ void TurtleBundle::writeManifest (std::ostream& out) const
         << "\trdfs:seeAlso <" << uiTurtleFile << "> .\n";
     for (const auto& preset : presets)
         out << "\n<" << presetUri (preset) << ">\n\ta pset:Preset ;\n"
-            << "\tlv2:appliesTo <" << lv2_identity::pluginUri << "> ;\n"
+            << "\tlv2:appliesTo <" << lv2_identity::pluginUri << ">, <" << lv2_identity::monoToStereoPluginUri
+            << "> ;\n"
             << "\trdfs:label " << quoted (preset.name) << " ;\n"
             << "\trdfs:seeAlso <" << presetsTurtleFile << "> .\n";
 }
@@ -223,10 +224,12 @@ void TurtleBundle::writePresets (std::ostream& out) const
     for (const auto& preset : presets)
     {
         out << "<" << presetUri (preset) << ">\n\ta pset:Preset ;\n"
-            << "\tlv2:appliesTo <" << lv2_identity::pluginUri << "> ;\n"
+            << "\tlv2:appliesTo <" << lv2_identity::pluginUri << ">, <" << lv2_identity::monoToStereoPluginUri
+            << "> ;\n"
             << "\trdfs:label " << quoted (preset.name) << " ;\n\tlv2:port\n";
-        // The levels are left out: hosts then leave them as they are, so a
-        // preset never jumps the level while mixing.
+        // Both plug-ins share the control ports' symbols, so one preset
+        // serves both. The levels are left out: hosts then leave them as
+        // they are, so a preset never jumps the level while mixing.
         std::vector<int> ports;
         for (int i = 0; i < numParameters; ++i)
             if (presetSetsParameter (i))
