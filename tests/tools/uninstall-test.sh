@@ -29,6 +29,9 @@ for kept in .vst3/Other.vst3 .lv2/other.lv2 .local/bin/other-tool .config/Gloame
 done
 grep -q "kept your settings: $home/.config/Gloamery/Lamentine_pref.json" <<< "$output" || fail "settings not named"
 
-# A second run has nothing to do and says so.
-HOME="$home" USER=test "$uninstall" | grep -q "nothing to remove" || fail "second run"
+# A second run has nothing to do and says so. Its output is read whole first:
+# grep -q stops at the match, and under pipefail the script's next line would
+# then die of a broken pipe and fail the check now and then.
+again=$(HOME="$home" USER=test "$uninstall")
+grep -q "nothing to remove" <<< "$again" || fail "second run"
 echo "OK: uninstall removes the four installed items and nothing else"
