@@ -30,18 +30,6 @@ bool sniffFormat (juce::InputStream& stream, AudioFileFormat& format)
     return true;
 }
 
-std::unique_ptr<juce::AudioFormat> readerFormatFor (AudioFileFormat format)
-{
-    switch (format)
-    {
-        case AudioFileFormat::wav: return std::make_unique<juce::WavAudioFormat>();
-        case AudioFileFormat::aiff: return std::make_unique<juce::AiffAudioFormat>();
-        case AudioFileFormat::flac: return std::make_unique<juce::FlacAudioFormat>();
-        case AudioFileFormat::ogg: return std::make_unique<juce::OggVorbisAudioFormat>();
-    }
-    return {};
-}
-
 /** A WAV file's reader: JUCE's, or ours for 64-bit float; null (and why)
     for an encoding neither reads. */
 std::unique_ptr<juce::AudioFormatReader> openWav (std::unique_ptr<juce::FileInputStream> stream,
@@ -133,7 +121,7 @@ AudioInput openAudioInput (const juce::File& file, const std::string& name, std:
         input.reader = openWav (std::move (stream), name, error);
     else
     {
-        input.reader.reset (readerFormatFor (input.format)->createReaderFor (stream.release(), true));
+        input.reader.reset (juceFormatFor (input.format)->createReaderFor (stream.release(), true));
         if (input.reader == nullptr)
             error = "'" + name + "' is a damaged or unsupported "
                 + (input.format == AudioFileFormat::aiff       ? "AIFF"
@@ -174,4 +162,16 @@ AudioInput openAudioInput (const juce::File& file, const std::string& name, std:
     // is taken as a signed number): that file holds nothing.
     input.frames = juce::jmax<juce::int64> (0, framesHeld (*input.reader, input.format, file));
     return input;
+}
+
+std::unique_ptr<juce::AudioFormat> juceFormatFor (AudioFileFormat format)
+{
+    switch (format)
+    {
+        case AudioFileFormat::wav: return std::make_unique<juce::WavAudioFormat>();
+        case AudioFileFormat::aiff: return std::make_unique<juce::AiffAudioFormat>();
+        case AudioFileFormat::flac: return std::make_unique<juce::FlacAudioFormat>();
+        case AudioFileFormat::ogg: return std::make_unique<juce::OggVorbisAudioFormat>();
+    }
+    return {};
 }

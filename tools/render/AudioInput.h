@@ -14,6 +14,9 @@ enum class AudioFileFormat
     ogg,
 };
 
+/** JUCE's reader and writer of a format. */
+std::unique_ptr<juce::AudioFormat> juceFormatFor (AudioFileFormat format);
+
 /** An input file opened for rendering: a reader and the frames to take from it. */
 struct AudioInput
 {

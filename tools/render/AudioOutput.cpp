@@ -82,18 +82,6 @@ int bitsOf (SampleFormat format)
     return 32;
 }
 
-std::unique_ptr<juce::AudioFormat> writerFormatFor (AudioFileFormat format)
-{
-    switch (format)
-    {
-        case AudioFileFormat::wav: return std::make_unique<juce::WavAudioFormat>();
-        case AudioFileFormat::aiff: return std::make_unique<juce::AiffAudioFormat>();
-        case AudioFileFormat::flac: return std::make_unique<juce::FlacAudioFormat>();
-        case AudioFileFormat::ogg: return std::make_unique<juce::OggVorbisAudioFormat>();
-    }
-    return {};
-}
-
 /** FLAC's default effort; Vorbis at quality 0.8 (about 256 kbps for
     stereo), transparent for reverb tails. */
 int qualityIndexFor (AudioFileFormat format)
@@ -240,7 +228,7 @@ std::unique_ptr<AudioOutput> AudioOutput::create (const juce::File& target, cons
     const int bits = bitsOf (spec.sampleFormat);
     // Metadata keys belong to the format they were read from (JUCE's WAV
     // and AIFF writers each read their own).
-    const auto format = writerFormatFor (spec.format);
+    const auto format = juceFormatFor (spec.format);
     const auto layout = spec.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     // JUCE's AIFF writer stops at 24 bits: 32-bit AIFC is ours.
     if (spec.format == AudioFileFormat::aiff && bits == 32)
