@@ -297,10 +297,7 @@ TEST_F (RenderFormatsTest, RefusalsNameTheReasonAndChangeNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.args.joinIntoString (" "));
-        const auto run = runRenderer (c.args);
-        EXPECT_NE (run.exitCode, 0);
-        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
-        EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 1) << run.output;
+        expectRefusal (runRenderer (c.args), c.message);
         EXPECT_TRUE (snapshot (folder.path()) == before);
     }
 }

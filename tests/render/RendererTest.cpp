@@ -255,10 +255,7 @@ TEST_F (RendererTest, BadInputGetsOneClearLineAndNoOutput)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.args.joinIntoString (" "));
-        const auto run = render (c.args);
-        EXPECT_NE (run.exitCode, 0);
-        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
-        EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 1) << run.output;
+        expectRefusal (render (c.args), c.message);
         EXPECT_FALSE (file ("out.wav").exists());
     }
 }

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <gtest/gtest.h>
+
 struct RenderRun
 {
     int exitCode;
@@ -19,4 +21,12 @@ inline RenderRun runRenderer (juce::StringArray args)
     const auto output = child.readAllProcessOutput();
     child.waitForProcessToFinish (60000);
     return { (int) child.getExitCode(), output };
+}
+
+/** A refused command: a non-zero exit, and one line that names the reason. */
+inline void expectRefusal (const RenderRun& run, const juce::String& reason)
+{
+    EXPECT_NE (run.exitCode, 0);
+    EXPECT_TRUE (run.output.contains (reason)) << run.output;
+    EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 1) << run.output;
 }
