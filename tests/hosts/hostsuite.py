@@ -573,13 +573,20 @@ def run_with_retry(ws, plan, name, attempts=3):
                     shutil.rmtree(leftover)
 
 
+def one_bundle_workspace(work, fmt, bundle):
+    """An Ardour workspace that sees Lamentine in one format only, ready to run."""
+    bundle = Path(bundle).resolve()
+    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
+                          lv2_bundle=bundle if fmt == "lv2" else None)
+    ws.prepare()
+    return ws
+
+
 def cmd_ardour_session(a):
     fmt = a.format
     work = Path(a.work)
     bundle = Path(a.bundle).resolve()
-    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
-                          lv2_bundle=bundle if fmt == "lv2" else None)
-    ws.prepare()
+    ws = one_bundle_workspace(work, fmt, bundle)
     (work / "exports").mkdir()
     common = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME,
               "block": BLOCK, "rate": RATE, "session_dir": str(work / "session"), "session_name": "hosts"}
@@ -1003,10 +1010,7 @@ def preset_values(renderer, name, folder):
 def cmd_ardour_presets(a):
     fmt = a.format
     work = Path(a.work)
-    bundle = Path(a.bundle).resolve()
-    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
-                          lv2_bundle=bundle if fmt == "lv2" else None)
-    ws.prepare()
+    ws = one_bundle_workspace(work, fmt, a.bundle)
     plan = {"format": fmt, "plugin_id": plugin_id(fmt), "plugin_name": lamentine.NAME, "block": BLOCK,
             "rate": RATE, "session_dir": str(work / "session"), "session_name": "presets", "mode": "presets",
             "load": PRESETS_LOADED, "expect": factory_preset_names(a.renderer),
@@ -1067,10 +1071,7 @@ def cmd_ardour_old_session(a):
     named as its session file."""
     fmt = a.format
     work = Path(a.work)
-    bundle = Path(a.bundle).resolve()
-    ws = ardour.Workspace(work, vst3_bundle=bundle if fmt == "vst3" else None,
-                          lv2_bundle=bundle if fmt == "lv2" else None)
-    ws.prepare()
+    ws = one_bundle_workspace(work, fmt, a.bundle)
     shutil.copytree(Path(a.fixture), work / "session")
     (work / "exports").mkdir()
     name = next((work / "session").glob("*.ardour")).stem
