@@ -25,6 +25,23 @@ float decibelsToGain (float dB) { return static_cast<float> (std::pow (10.0, sta
 */
 void sanitiseInput (float* samples, int numSamples) noexcept
 {
+    // The usual block has nothing to replace or limit: one pass that only
+    // reads tells so. Magnitudes order as their bits do, NaN and infinities
+    // above every finite value, so a sample needs work exactly where its
+    // bits without the sign exceed those of loudestInput: limit - those bits
+    // (both below 2^31) is then negative, and the OR keeps its sign bit.
+    std::int32_t limit;
+    std::memcpy (&limit, &loudestInput, sizeof limit);
+    std::int32_t wild = 0;
+    for (int k = 0; k < numSamples; ++k)
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, samples + k, sizeof bits);
+        wild |= limit - (bits & 0x7fffffff);
+    }
+    if (wild >= 0)
+        return;
+
     for (int k = 0; k < numSamples; ++k)
     {
         std::uint32_t bits;
