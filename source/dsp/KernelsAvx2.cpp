@@ -47,6 +47,11 @@ struct Ops8
     {
         return (V) _mm256_permutevar8x32_ps ((__m256) v, (__m256i) index);
     }
+    static constexpr bool canGather = true;
+    static LAMENTINE_AVX2_INLINE V Gather (const float* base, I index) noexcept
+    {
+        return (V) _mm256_i32gather_ps (base, (__m256i) index, 4);
+    }
     static LAMENTINE_AVX2_INLINE V Abs (V v) noexcept { return (V) ((I) v & SplatInt (0x7fffffff)); }
     // Rounding towards minus infinity: floor itself, signed zeros and NaN included.
     static LAMENTINE_AVX2_INLINE V Floor (V v) noexcept { return (V) _mm256_floor_ps ((__m256) v); }

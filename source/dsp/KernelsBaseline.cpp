@@ -34,6 +34,8 @@ struct Ops4
     static V ToFloat (I v) noexcept { return vec::ToFloat (v); }
     static bool AllTrue (I mask) noexcept { return vec::AllTrue (mask); }
     static V Permute (V v, I) noexcept { return v; } // used only where the offsets are 0, 1, 2, 3
+    static constexpr bool canGather = false;         // no gathering loads before AVX2
+    static V Gather (const float*, I) noexcept { return V {}; }
     static V Abs (V v) noexcept { return vec::Abs (v); }
     static V Floor (V v) noexcept { return vec::Floor (v); }
 };
