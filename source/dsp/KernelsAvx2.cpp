@@ -85,6 +85,10 @@ void SweepDelaysX8 (const SweepShape& shape, const float* phases, const float* s
     SweepDelaysLanes<Ops8> (shape, phases, sines, delays, count);
 }
 
+void MulAddX8 (const float* x, float gain, float* sum, int n) noexcept { MulAddLanes<Ops8> (x, gain, sum, n); }
+void AddMulX8 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops8> (x, gain, out, n); }
+void ScaleX8 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops8> (x, gain, out, n); }
+
 bool Avx2Available() noexcept
 {
     __builtin_cpu_init();
@@ -101,6 +105,9 @@ void RingReadsX8 (const float*, const float*, int, int, const float*, float, flo
                   int) noexcept
 {}
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept {}
+void MulAddX8 (const float*, float, float*, int) noexcept {}
+void AddMulX8 (const float*, float, float*, int) noexcept {}
+void ScaleX8 (const float*, float, float*, int) noexcept {}
 bool Avx2Available() noexcept { return false; }
 } // namespace kernels
 
