@@ -82,8 +82,7 @@ void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) 
 
         if (needsSine)
         {
-            for (int k = 0; k < count; ++k)
-                sine[k] = wave_shapes::Sine (p[k]);
+            wave_shapes::Sines (p, sine, count);
             std::fill (sine + count, sine + padded, 0.0f);
         }
 

@@ -167,8 +167,9 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
     alignas (16) float phases[chunkLength];
     lfo.Render (0.0f, phases, n);
     scale[0] = readScale;
-    for (int k = 0; k < n; ++k)
-        scale[k + 1] = wave_shapes::Sine (phases[k]) * Design::lfoDepth;
+    wave_shapes::Sines (phases, scale + 1, n);
+    for (int k = 1; k <= n; ++k)
+        scale[k] *= Design::lfoDepth;
     readScale = scale[n];
 
     dryGain.Fill (dry, n);
