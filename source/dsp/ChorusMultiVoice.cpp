@@ -267,12 +267,18 @@ void ChorusMultiVoice::AddVoice (Smoother& gain, const float* reads, float* sum,
 
 bool ChorusMultiVoice::StaysTame (unsigned c, const float* input, int n) noexcept
 {
-    uint32_t wild = 0;
+    // A wild sample's bits without the sign exceed kLargestTameBits: the
+    // difference (both below 2^31) is then negative, and the OR keeps its sign.
+    int32_t wild = 0;
     for (int k = 0; k < n; ++k)
-        wild |= WildBit (input + k);
+    {
+        uint32_t bits;
+        std::memcpy (&bits, input + k, sizeof bits);
+        wild |= static_cast<int32_t> (kLargestTameBits) - static_cast<int32_t> (bits & 0x7fffffffu);
+    }
 
     const int64_t start = samplesWritten[c];
-    if (wild != 0)
+    if (wild < 0)
         for (int k = n; --k >= 0;)
             if (WildBit (input + k) != 0)
             {
