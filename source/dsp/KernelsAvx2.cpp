@@ -88,6 +88,7 @@ void SweepDelaysX8 (const SweepShape& shape, const float* phases, const float* s
 void MulAddX8 (const float* x, float gain, float* sum, int n) noexcept { MulAddLanes<Ops8> (x, gain, sum, n); }
 void AddMulX8 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops8> (x, gain, out, n); }
 void ScaleX8 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops8> (x, gain, out, n); }
+void ZeroDelayReadsX8 (const float* next, float* x, int n) noexcept { ZeroDelayReadsLanes<Ops8> (next, x, n); }
 
 bool Avx2Available() noexcept
 {
@@ -108,6 +109,7 @@ void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) 
 void MulAddX8 (const float*, float, float*, int) noexcept {}
 void AddMulX8 (const float*, float, float*, int) noexcept {}
 void ScaleX8 (const float*, float, float*, int) noexcept {}
+void ZeroDelayReadsX8 (const float*, float*, int) noexcept {}
 bool Avx2Available() noexcept { return false; }
 } // namespace kernels
 

@@ -69,6 +69,7 @@ void SweepDelaysX4 (const SweepShape& shape, const float* phases, const float* s
 void MulAddX4 (const float* x, float gain, float* sum, int n) noexcept { MulAddLanes<Ops4> (x, gain, sum, n); }
 void AddMulX4 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops4> (x, gain, out, n); }
 void ScaleX4 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops4> (x, gain, out, n); }
+void ZeroDelayReadsX4 (const float* next, float* x, int n) noexcept { ZeroDelayReadsLanes<Ops4> (next, x, n); }
 
 void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, float* left, float* right) noexcept
 {
@@ -83,12 +84,15 @@ void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, flo
     MixAndFeed<Ops1> (net, a, dry, wet, left, right);
 }
 
-Variant Baseline() noexcept { return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4, MulAddX4, AddMulX4, ScaleX4 }; }
+Variant Baseline() noexcept
+{
+    return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4, MulAddX4, AddMulX4, ScaleX4, ZeroDelayReadsX4 };
+}
 
 Variant Widest() noexcept
 {
     if (avx2Allowed.load() && Avx2Available())
-        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8, MulAddX8, AddMulX8, ScaleX8 };
+        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8, MulAddX8, AddMulX8, ScaleX8, ZeroDelayReadsX8 };
     return Baseline();
 }
 
