@@ -95,7 +95,6 @@ void BasicDelay::ProcessAtZeroDelay (int numSamples, float* samples) noexcept
             ring.Write (x[i]);
             ring.Advance();
         }
-        for (int i = 0; i < n; ++i)
-            x[i] = x[i] + (history[i] - x[i]) * 0.0f;
+        zeroDelayReads (history, x, n);
     }
 }

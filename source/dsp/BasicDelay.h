@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/Kernels.h"
+
 #include "dsp/DelayRing.h"
 #include "dsp/Smoother.h"
 
@@ -52,5 +54,6 @@ private:
     static constexpr int maxLengthForWholeChunks = 64;
 
     DelayRing ring;
+    kernels::ZeroDelayReads zeroDelayReads = kernels::Widest().zeroDelayReads;
     int requestedDelay;
 };

@@ -71,6 +71,8 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, uns
 
     kernels::Variant variant = kernels::Widest();
     sweepDelays = variant.sweepDelays;
+    mulAdd = variant.mulAdd;
+    scale = variant.scale;
     if (length < 2 * variant.lanes)
         variant = kernels::Baseline();
     if (length >= 2 * variant.lanes)
@@ -240,24 +242,43 @@ void ChorusMultiVoice::ApplyOutputGains (float* const* channels, unsigned count,
     {
         float* io = channels[c] + offset;
         const float* sum = space.sums + c * chunk;
-        outputGains[c].ForEachTick (n, [io, sum] (int k, float gain) noexcept { io[k] = gain * sum[k]; });
+        Smoother& gain = outputGains[c];
+        if (gain.IsSteady())
+        {
+            gain.Skip (n); // (ends the snapping, as ticks at rest do)
+            scale (sum, gain.current, io, n);
+        }
+        else
+            gain.ForEachTick (n, [io, sum] (int k, float g) noexcept { io[k] = g * sum[k]; });
         rings[c].Advance (n);
     }
 }
 
 void ChorusMultiVoice::AddVoice (Smoother& gain, const float* reads, float* sum, int n) noexcept
 {
-    gain.ForEachTick (n, [reads, sum] (int k, float g) noexcept { sum[k] = reads[k] * g + sum[k]; });
+    if (gain.IsSteady())
+    {
+        gain.Skip (n); // (ends the snapping, as ticks at rest do)
+        mulAdd (reads, gain.current, sum, n);
+    }
+    else
+        gain.ForEachTick (n, [reads, sum] (int k, float g) noexcept { sum[k] = reads[k] * g + sum[k]; });
 }
 
 bool ChorusMultiVoice::StaysTame (unsigned c, const float* input, int n) noexcept
 {
-    uint32_t wild = 0;
+    // A wild sample's bits without the sign exceed kLargestTameBits: the
+    // difference (both below 2^31) is then negative, and the OR keeps its sign.
+    int32_t wild = 0;
     for (int k = 0; k < n; ++k)
-        wild |= WildBit (input + k);
+    {
+        uint32_t bits;
+        std::memcpy (&bits, input + k, sizeof bits);
+        wild |= static_cast<int32_t> (kLargestTameBits) - static_cast<int32_t> (bits & 0x7fffffffu);
+    }
 
     const int64_t start = samplesWritten[c];
-    if (wild != 0)
+    if (wild < 0)
         for (int k = n; --k >= 0;)
             if (WildBit (input + k) != 0)
             {

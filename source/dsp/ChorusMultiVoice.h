@@ -103,7 +103,7 @@ private:
     bool StaysTame (unsigned c, const float* input, int numSamples) noexcept;
     void ReadVoice (unsigned c, int partner, const float* delays, const float* stales, float* readsA, float* readsB,
                     int numSamples) noexcept;
-    static void AddVoice (Smoother& gain, const float* reads, float* sum, int numSamples) noexcept;
+    void AddVoice (Smoother& gain, const float* reads, float* sum, int numSamples) noexcept;
 
     unsigned numChannels;
     unsigned numVoices;
@@ -128,4 +128,6 @@ private:
     kernels::RingReads ringReads = nullptr;
     int readLanes = 1;
     kernels::SweepDelays sweepDelays = kernels::SweepDelaysX4;
+    kernels::MulAdd mulAdd = kernels::MulAddX4; // voices into their channel's sum
+    kernels::Scale scale = kernels::ScaleX4;    // the sums by the output gains
 };

@@ -77,20 +77,12 @@ void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) 
     {
         const int count = std::min (piece, n - start);
         const int padded = (count + 7) & ~7;
-// A chain of double additions, sample after sample: unrolled, the
-// loop's own bookkeeping costs less than the phase arithmetic.
-#pragma GCC unroll 4
-        for (int k = 0; k < count; ++k)
-        {
-            p[k] = lfo.WithOffset (offset);
-            lfo.Advance();
-        }
+        lfo.Render (offset, p, count);
         std::fill (p + count, p + padded, 0.0f);
 
         if (needsSine)
         {
-            for (int k = 0; k < count; ++k)
-                sine[k] = wave_shapes::Sine (p[k]);
+            wave_shapes::Sines (p, sine, count);
             std::fill (sine + count, sine + padded, 0.0f);
         }
 

@@ -47,6 +47,21 @@ struct SweepShape
 */
 using SweepDelays = void (*) (const SweepShape&, const float* phases, const float* sines, float* delays, int count);
 
+/** Gains applied to whole runs of n samples (any n), as the one-at-a-time
+    loops they stand for write them, operands in that order:
+    MulAdd: sum[k] = x[k] * gain + sum[k]; AddMul: out[k] = out[k] + gain * x[k];
+    Scale: out[k] = gain * x[k] (out may be x).
+*/
+using MulAdd = void (*) (const float* x, float gain, float* sum, int n);
+using AddMul = void (*) (const float* x, float gain, float* out, int n);
+using Scale = void (*) (const float* x, float gain, float* out, int n);
+
+/** An interpolated read at delay 0, kept as such for n samples:
+    x[k] = x[k] + (next[k] - x[k]) x 0 (not x[k] itself where next[k] is
+    infinite, or where x[k] is -0 and the product +0).
+*/
+using ZeroDelayReads = void (*) (const float* next, float* x, int n);
+
 /** The widest variant this processor runs (and the tests allow). */
 struct Variant
 {
@@ -54,6 +69,10 @@ struct Variant
     ReverbSpan reverbSpan;
     RingReads ringReads;
     SweepDelays sweepDelays;
+    MulAdd mulAdd;
+    AddMul addMul;
+    Scale scale;
+    ZeroDelayReads zeroDelayReads;
 };
 Variant Widest() noexcept;
 
@@ -74,8 +93,16 @@ void ReverbSpanX4 (MoistVerbNetwork&, const float*, const float*, const float*, 
 void RingReadsX4 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
                   int) noexcept;
 void SweepDelaysX4 (const SweepShape&, const float*, const float*, float*, int) noexcept;
+void MulAddX4 (const float*, float, float*, int) noexcept;
+void AddMulX4 (const float*, float, float*, int) noexcept;
+void ScaleX4 (const float*, float, float*, int) noexcept;
+void ZeroDelayReadsX4 (const float*, float*, int) noexcept;
 void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
 void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
                   int) noexcept;
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept;
+void MulAddX8 (const float*, float, float*, int) noexcept;
+void AddMulX8 (const float*, float, float*, int) noexcept;
+void ScaleX8 (const float*, float, float*, int) noexcept;
+void ZeroDelayReadsX8 (const float*, float*, int) noexcept;
 } // namespace kernels

@@ -47,6 +47,11 @@ struct Ops8
     {
         return (V) _mm256_permutevar8x32_ps ((__m256) v, (__m256i) index);
     }
+    static constexpr bool canGather = true;
+    static LAMENTINE_AVX2_INLINE V Gather (const float* base, I index) noexcept
+    {
+        return (V) _mm256_i32gather_ps (base, (__m256i) index, 4);
+    }
     static LAMENTINE_AVX2_INLINE V Abs (V v) noexcept { return (V) ((I) v & SplatInt (0x7fffffff)); }
     // Rounding towards minus infinity: floor itself, signed zeros and NaN included.
     static LAMENTINE_AVX2_INLINE V Floor (V v) noexcept { return (V) _mm256_floor_ps ((__m256) v); }
@@ -80,6 +85,11 @@ void SweepDelaysX8 (const SweepShape& shape, const float* phases, const float* s
     SweepDelaysLanes<Ops8> (shape, phases, sines, delays, count);
 }
 
+void MulAddX8 (const float* x, float gain, float* sum, int n) noexcept { MulAddLanes<Ops8> (x, gain, sum, n); }
+void AddMulX8 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops8> (x, gain, out, n); }
+void ScaleX8 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops8> (x, gain, out, n); }
+void ZeroDelayReadsX8 (const float* next, float* x, int n) noexcept { ZeroDelayReadsLanes<Ops8> (next, x, n); }
+
 bool Avx2Available() noexcept
 {
     __builtin_cpu_init();
@@ -96,6 +106,10 @@ void RingReadsX8 (const float*, const float*, int, int, const float*, float, flo
                   int) noexcept
 {}
 void SweepDelaysX8 (const SweepShape&, const float*, const float*, float*, int) noexcept {}
+void MulAddX8 (const float*, float, float*, int) noexcept {}
+void AddMulX8 (const float*, float, float*, int) noexcept {}
+void ScaleX8 (const float*, float, float*, int) noexcept {}
+void ZeroDelayReadsX8 (const float*, float*, int) noexcept {}
 bool Avx2Available() noexcept { return false; }
 } // namespace kernels
 

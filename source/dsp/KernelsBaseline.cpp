@@ -34,6 +34,8 @@ struct Ops4
     static V ToFloat (I v) noexcept { return vec::ToFloat (v); }
     static bool AllTrue (I mask) noexcept { return vec::AllTrue (mask); }
     static V Permute (V v, I) noexcept { return v; } // used only where the offsets are 0, 1, 2, 3
+    static constexpr bool canGather = false;         // no gathering loads before AVX2
+    static V Gather (const float*, I) noexcept { return V {}; }
     static V Abs (V v) noexcept { return vec::Abs (v); }
     static V Floor (V v) noexcept { return vec::Floor (v); }
 };
@@ -64,6 +66,11 @@ void SweepDelaysX4 (const SweepShape& shape, const float* phases, const float* s
     SweepDelaysLanes<Ops4> (shape, phases, sines, delays, count);
 }
 
+void MulAddX4 (const float* x, float gain, float* sum, int n) noexcept { MulAddLanes<Ops4> (x, gain, sum, n); }
+void AddMulX4 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops4> (x, gain, out, n); }
+void ScaleX4 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops4> (x, gain, out, n); }
+void ZeroDelayReadsX4 (const float* next, float* x, int n) noexcept { ZeroDelayReadsLanes<Ops4> (next, x, n); }
+
 void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, float* left, float* right) noexcept
 {
     float a[MoistVerbNetwork::numLines];
@@ -77,12 +84,15 @@ void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, flo
     MixAndFeed<Ops1> (net, a, dry, wet, left, right);
 }
 
-Variant Baseline() noexcept { return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4 }; }
+Variant Baseline() noexcept
+{
+    return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4, MulAddX4, AddMulX4, ScaleX4, ZeroDelayReadsX4 };
+}
 
 Variant Widest() noexcept
 {
     if (avx2Allowed.load() && Avx2Available())
-        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8 };
+        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8, MulAddX8, AddMulX8, ScaleX8, ZeroDelayReadsX8 };
     return Baseline();
 }
 

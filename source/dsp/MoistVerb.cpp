@@ -163,14 +163,13 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
     alignas (16) float scale[chunkLength + 1];
     alignas (16) float dry[chunkLength], wet[chunkLength];
 
+    // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
+    alignas (16) float phases[chunkLength];
+    lfo.Render (0.0f, phases, n);
     scale[0] = readScale;
-#pragma GCC unroll 4
-    for (int k = 0; k < n; ++k)
-    {
-        // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
-        scale[k + 1] = wave_shapes::Sine (lfo.WithOffset (0.0f)) * Design::lfoDepth;
-        lfo.Advance();
-    }
+    wave_shapes::Sines (phases, scale + 1, n);
+    for (int k = 1; k <= n; ++k)
+        scale[k] *= Design::lfoDepth;
     readScale = scale[n];
 
     dryGain.Fill (dry, n);

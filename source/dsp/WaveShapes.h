@@ -17,6 +17,17 @@ namespace wave_shapes
 */
 inline float Sine (float phase) noexcept { return (std::sin (twoPi * phase) + 1.0f) * 0.5f; }
 
+/** Sine (phases[k]) for n phases: the library calls in a loop of their own,
+    the scaling to 0 .. 1 in a second one that runs on vectors.
+*/
+inline void Sines (const float* phases, float* out, int n) noexcept
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = std::sin (twoPi * phases[k]);
+    for (int k = 0; k < n; ++k)
+        out[k] = (out[k] + 1.0f) * 0.5f;
+}
+
 /** A fractional shape number as the two whole shapes it lies between and
     the share of the upper one; 3 and above blend nothing further up.
 */

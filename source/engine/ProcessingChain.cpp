@@ -25,6 +25,23 @@ float decibelsToGain (float dB) { return static_cast<float> (std::pow (10.0, sta
 */
 void sanitiseInput (float* samples, int numSamples) noexcept
 {
+    // The usual block has nothing to replace or limit: one pass that only
+    // reads tells so. Magnitudes order as their bits do, NaN and infinities
+    // above every finite value, so a sample needs work exactly where its
+    // bits without the sign exceed those of loudestInput: limit - those bits
+    // (both below 2^31) is then negative, and the OR keeps its sign bit.
+    std::int32_t limit;
+    std::memcpy (&limit, &loudestInput, sizeof limit);
+    std::int32_t wild = 0;
+    for (int k = 0; k < numSamples; ++k)
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, samples + k, sizeof bits);
+        wild |= limit - (bits & 0x7fffffff);
+    }
+    if (wild >= 0)
+        return;
+
     for (int k = 0; k < numSamples; ++k)
     {
         std::uint32_t bits;
@@ -43,6 +60,9 @@ void ProcessingChain::prepare (double sampleRate, int maxBlockSize, int numChann
     LAMENTINE_ASSERT (numChannels >= 1 && numChannels <= maxChannels);
     const int blockSize = std::max (1, maxBlockSize);
     preparedChannels = std::clamp (numChannels, 1, maxChannels);
+    const kernels::Variant loops = kernels::Widest();
+    scaleLoop = loops.scale;
+    addMulLoop = loops.addMul;
 
     // The levels resume from the targets of the previous run and take the
     // first target of the next block at once.
@@ -245,7 +265,23 @@ void ProcessingChain::mixDryAndWet (float* out, int channel, int numSamples) noe
 
     // Two passes, each at its own gain's pace; w x out + d x dry rounds the
     // same whether both products are added in one pass or in two.
-    wetGain[c].ForEachTick (numSamples,
-                            [out] (int k, float w) noexcept { out[k] = (w < wetGateGain ? 0.0f : w) * out[k]; });
-    dryGain[c].ForEachTick (numSamples, [out, dry] (int k, float d) noexcept { out[k] = out[k] + d * dry[k]; });
+    // At rest (the usual case) each pass is one of the vector loops.
+    const auto gated = [] (float w) noexcept { return w < wetGateGain ? 0.0f : w; };
+    Smoother& wet = wetGain[c];
+    if (wet.IsSteady())
+    {
+        wet.Skip (numSamples); // (ends the snapping, as ticks at rest do)
+        scaleLoop (out, gated (wet.current), out, numSamples);
+    }
+    else
+        wet.ForEachTick (numSamples, [out, gated] (int k, float w) noexcept { out[k] = gated (w) * out[k]; });
+
+    Smoother& dryLevel = dryGain[c];
+    if (dryLevel.IsSteady())
+    {
+        dryLevel.Skip (numSamples);
+        addMulLoop (dry, dryLevel.current, out, numSamples);
+    }
+    else
+        dryLevel.ForEachTick (numSamples, [out, dry] (int k, float d) noexcept { out[k] = out[k] + d * dry[k]; });
 }

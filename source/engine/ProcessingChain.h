@@ -87,6 +87,8 @@ private:
     std::array<std::unique_ptr<BasicDelay>, maxChannels> dryDelay;
     std::unique_ptr<ChorusMultiVoice> chorus;
     std::unique_ptr<MoistVerb> reverb;
+    kernels::Scale scaleLoop = kernels::ScaleX4;    // the wet signal by its gain
+    kernels::AddMul addMulLoop = kernels::AddMulX4; // the dry signal into it
 
     // +0 input samples in a row (counted up to quietRunNeeded): after as
     // many as the longest ring before the reverb holds, the dry delays and
