@@ -259,9 +259,10 @@ int runBatch (const RenderSetup& setup)
 
     if (const int signal = stopSignal())
     {
-        std::fprintf (
-            stderr, "lamentine-render: stopped; %zu finished outputs kept, unfinished ones removed\n",
-            (size_t) std::count_if (planned.begin(), planned.end(), [] (const PlannedFile& f) { return f.result.ok; }));
+        const auto finished =
+            (size_t) std::count_if (planned.begin(), planned.end(), [] (const PlannedFile& f) { return f.result.ok; });
+        std::fprintf (stderr, "lamentine-render: stopped; %zu finished output%s kept, unfinished ones removed\n",
+                      finished, finished == 1 ? "" : "s");
         return 128 + signal;
     }
 
