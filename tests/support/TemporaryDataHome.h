@@ -1,9 +1,7 @@
 #pragma once
 
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TemporaryFolder.h"
-
-#include <cstdlib>
-#include <string>
 
 /** Points $XDG_DATA_HOME (where user presets live) at a fresh temporary
     folder for as long as it lives, so tests never read or write the user's
@@ -12,26 +10,9 @@ class TemporaryDataHome
 {
 public:
     TemporaryDataHome()
-        : folder ("lamentine-data")
+        : folder ("lamentine-data"), dataHome ("XDG_DATA_HOME", folder.path().getFullPathName().toStdString())
     {
-        if (const char* previous = std::getenv ("XDG_DATA_HOME"))
-        {
-            hadValue = true;
-            savedValue = previous;
-        }
-        ::setenv ("XDG_DATA_HOME", folder.path().getFullPathName().toRawUTF8(), 1);
     }
-
-    ~TemporaryDataHome()
-    {
-        if (hadValue)
-            ::setenv ("XDG_DATA_HOME", savedValue.c_str(), 1);
-        else
-            ::unsetenv ("XDG_DATA_HOME");
-    }
-
-    TemporaryDataHome (const TemporaryDataHome&) = delete;
-    TemporaryDataHome& operator= (const TemporaryDataHome&) = delete;
 
     const juce::File& path() const noexcept { return folder.path(); }
 
@@ -40,6 +21,5 @@ public:
 
 private:
     TemporaryFolder folder;
-    bool hadValue = false;
-    std::string savedValue;
+    ScopedEnvironmentVariable dataHome;
 };
