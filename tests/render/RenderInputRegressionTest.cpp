@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -23,6 +24,16 @@ protected:
         auto run = runRenderer (std::move (args));
         output = run.output;
         return run.exitCode;
+    }
+
+    /** The frames in a rendered WAV file; nothing when it cannot be read as one. */
+    static std::optional<juce::int64> framesInWav (const juce::File& file)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
+        if (reader == nullptr)
+            return std::nullopt;
+        return reader->lengthInSamples;
     }
 
     /** A stereo 16-bit WAV at 48 kHz holding `frames` frames whose data chunk
@@ -83,12 +94,10 @@ TEST_F (RenderInputRegressionTest, RendersTheFramesAFileHoldsNotWhatItsHeaderCla
             << output;
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 30000u);
 
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::FileInputStream (outputFile), true));
-        ASSERT_NE (reader, nullptr);
-        EXPECT_GE (reader->lengthInSamples, c.fewestFrames);
-        EXPECT_LE (reader->lengthInSamples, c.mostFrames);
+        const auto frames = framesInWav (outputFile);
+        ASSERT_TRUE (frames.has_value());
+        EXPECT_GE (*frames, c.fewestFrames);
+        EXPECT_LE (*frames, c.mostFrames);
     }
 }
 
@@ -148,11 +157,9 @@ TEST_F (RenderInputRegressionTest, MetadataAfterTheAudioStillRenders)
     juce::String output;
     const auto outputFile = folder.getChildFile ("out.wav");
     ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        wav.createReaderFor (new juce::FileInputStream (outputFile), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, 100);
+    const auto frames = framesInWav (outputFile);
+    ASSERT_TRUE (frames.has_value());
+    EXPECT_EQ (*frames, 100);
 }
 
 TEST_F (RenderInputRegressionTest, AFlacHeaderClaimingDaysRendersWhatTheFileHolds)
@@ -182,10 +189,9 @@ TEST_F (RenderInputRegressionTest, AFlacHeaderClaimingDaysRendersWhatTheFileHold
     juce::String output;
     const auto out = folder.getChildFile ("out.wav");
     ASSERT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, 2000);
+    const auto frames = framesInWav (out);
+    ASSERT_TRUE (frames.has_value());
+    EXPECT_EQ (*frames, 2000);
 }
 
 TEST_F (RenderInputRegressionTest, AnAiffWhoseFrameCountReadsNegativeRendersNothingOfIt)
@@ -204,10 +210,9 @@ TEST_F (RenderInputRegressionTest, AnAiffWhoseFrameCountReadsNegativeRendersNoth
     juce::String output;
     const auto out = folder.getChildFile ("out.wav");
     EXPECT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (out), true));
-    ASSERT_NE (reader, nullptr);
-    EXPECT_EQ (reader->lengthInSamples, 0);
+    const auto frames = framesInWav (out);
+    ASSERT_TRUE (frames.has_value());
+    EXPECT_EQ (*frames, 0);
 }
 
 TEST_F (RenderInputRegressionTest, AnAiffOfZeroBitSamplesIsRefused)
