@@ -10,9 +10,9 @@ class TemporaryDataHome
 {
 public:
     TemporaryDataHome()
-        : folder ("lamentine-data"), dataHome ("XDG_DATA_HOME", folder.path().getFullPathName().toStdString())
-    {
-    }
+        : folder ("lamentine-data"),
+          dataHome ("XDG_DATA_HOME", folder.path().getFullPathName().toStdString())
+    {}
 
     const juce::File& path() const noexcept { return folder.path(); }
 

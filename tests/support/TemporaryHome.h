@@ -12,9 +12,9 @@ class TemporaryHome
 {
 public:
     explicit TemporaryHome (const char* name = "lamentine-home")
-        : folder (name), home ("HOME", folder.path().getFullPathName().toStdString())
-    {
-    }
+        : folder (name),
+          home ("HOME", folder.path().getFullPathName().toStdString())
+    {}
 
     const juce::File& path() const noexcept { return folder.path(); }
     bool exists() const { return folder.exists(); }
