@@ -242,27 +242,18 @@ void ChorusMultiVoice::ApplyOutputGains (float* const* channels, unsigned count,
     {
         float* io = channels[c] + offset;
         const float* sum = space.sums + c * chunk;
-        Smoother& gain = outputGains[c];
-        if (gain.IsSteady())
-        {
-            gain.Skip (n); // (ends the snapping, as ticks at rest do)
-            scale (sum, gain.current, io, n);
-        }
-        else
-            gain.ForEachTick (n, [io, sum] (int k, float g) noexcept { io[k] = g * sum[k]; });
+        outputGains[c].ForRunOrEachTick (
+            n, [this, io, sum, n] (float g) noexcept { scale (sum, g, io, n); },
+            [io, sum] (int k, float g) noexcept { io[k] = g * sum[k]; });
         rings[c].Advance (n);
     }
 }
 
 void ChorusMultiVoice::AddVoice (Smoother& gain, const float* reads, float* sum, int n) noexcept
 {
-    if (gain.IsSteady())
-    {
-        gain.Skip (n); // (ends the snapping, as ticks at rest do)
-        mulAdd (reads, gain.current, sum, n);
-    }
-    else
-        gain.ForEachTick (n, [reads, sum] (int k, float g) noexcept { sum[k] = reads[k] * g + sum[k]; });
+    gain.ForRunOrEachTick (
+        n, [this, reads, sum, n] (float g) noexcept { mulAdd (reads, g, sum, n); },
+        [reads, sum] (int k, float g) noexcept { sum[k] = reads[k] * g + sum[k]; });
 }
 
 bool ChorusMultiVoice::StaysTame (unsigned c, const float* input, int n) noexcept

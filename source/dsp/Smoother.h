@@ -103,6 +103,25 @@ struct Smoother
             perSample (k, Tick());
     }
 
+    /** The next n ticks, as ForEachTick hands them, except that at rest the
+        whole run goes to atRest (value) in one call, for a vector loop of the
+        caller's that needs no per-sample index.
+    */
+    template <typename AtRest, typename PerSample>
+    void ForRunOrEachTick (int n, AtRest&& atRest, PerSample&& perSample) noexcept
+    {
+        if (n <= 0)
+            return;
+        if (IsSteady())
+        {
+            snapNext = false;
+            atRest (current);
+            return;
+        }
+        for (int k = 0; k < n; ++k)
+            perSample (k, Tick());
+    }
+
     /** Writes the next n ticks to out. */
     void Fill (float* out, int n) noexcept
     {

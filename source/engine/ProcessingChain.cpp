@@ -267,21 +267,10 @@ void ProcessingChain::mixDryAndWet (float* out, int channel, int numSamples) noe
     // same whether both products are added in one pass or in two.
     // At rest (the usual case) each pass is one of the vector loops.
     const auto gated = [] (float w) noexcept { return w < wetGateGain ? 0.0f : w; };
-    Smoother& wet = wetGain[c];
-    if (wet.IsSteady())
-    {
-        wet.Skip (numSamples); // (ends the snapping, as ticks at rest do)
-        scaleLoop (out, gated (wet.current), out, numSamples);
-    }
-    else
-        wet.ForEachTick (numSamples, [out, gated] (int k, float w) noexcept { out[k] = gated (w) * out[k]; });
-
-    Smoother& dryLevel = dryGain[c];
-    if (dryLevel.IsSteady())
-    {
-        dryLevel.Skip (numSamples);
-        addMulLoop (dry, dryLevel.current, out, numSamples);
-    }
-    else
-        dryLevel.ForEachTick (numSamples, [out, dry] (int k, float d) noexcept { out[k] = out[k] + d * dry[k]; });
+    wetGain[c].ForRunOrEachTick (
+        numSamples, [this, out, gated, numSamples] (float w) noexcept { scaleLoop (out, gated (w), out, numSamples); },
+        [out, gated] (int k, float w) noexcept { out[k] = gated (w) * out[k]; });
+    dryGain[c].ForRunOrEachTick (
+        numSamples, [this, out, dry, numSamples] (float d) noexcept { addMulLoop (dry, d, out, numSamples); },
+        [out, dry] (int k, float d) noexcept { out[k] = out[k] + d * dry[k]; });
 }
