@@ -43,6 +43,14 @@ local function emit (...)
 	out:write (table.concat (t, "\t", 1, t.n), "\n")
 	out:flush ()
 end
+-- The work is on disk: say so, and leave without tearing the session (or an
+-- export) down (see the top).
+local function finish ()
+	emit ("done")
+	out:close ()
+	io.stdout:flush ()
+	os.exit (0)
+end
 -- "fatal": running Ardour again would fail the same way; "failed": it might not
 local function fail (msg, transient)
 	emit (transient and "failed" or "fatal", msg)
@@ -161,10 +169,7 @@ if plan.mode == "create" then
 	ARDOUR.LuaAPI.usleep (500000)
 	Session:save_state ("", false, false, false, false, false)
 	emit ("saved", plan.session_name)
-	emit ("done")
-	out:close ()
-	io.stdout:flush ()
-	os.exit (0)
+	finish ()
 end
 
 -- Presets ----------------------------------------------------------------------------
@@ -206,10 +211,7 @@ if plan.mode == "presets" then
 	ARDOUR.LuaAPI.usleep (500000)
 	Session:save_state ("", false, false, false, false, false)
 	emit ("saved", plan.session_name)
-	emit ("done")
-	out:close ()
-	io.stdout:flush ()
-	os.exit (0)
+	finish ()
 end
 
 -- Resave -----------------------------------------------------------------------------
@@ -219,10 +221,7 @@ end
 if plan.mode == "resave" then
 	Session:save_state (plan.snapshot, false, false, false, false, false)
 	emit ("saved", plan.snapshot)
-	emit ("done")
-	out:close ()
-	io.stdout:flush ()
-	os.exit (0)
+	finish ()
 end
 
 -- Export ---------------------------------------------------------------------------
@@ -288,8 +287,4 @@ if not e:run_export () then fail ("export to " .. row.folder .. " failed", true)
 
 local hdr = shm:to_int (0):array ()
 emit ("export", row.name, row.folder, row.frames, hdr[4])
-emit ("done")
-out:close ()
-io.stdout:flush ()
--- see the top: leave without tearing the session and the export down
-os.exit (0)
+finish ()
