@@ -51,7 +51,12 @@ std::unique_ptr<juce::AudioFormatReader> openWav (std::unique_ptr<juce::FileInpu
     }
 
     if (encoding.formatTag == 3 && encoding.bitsPerSample == 64)
-        return Float64WavReader::create (std::move (stream), encoding);
+    {
+        auto reader = Float64WavReader::create (std::move (stream), encoding);
+        if (reader == nullptr) // a header it cannot take, e.g. no channels
+            error = "'" + name + "' is a damaged WAV file";
+        return reader;
+    }
 
     // JUCE's reader would take some of these for PCM and play noise.
     if (const auto unsupported = unsupportedWavEncoding (encoding); ! unsupported.empty())
