@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -30,26 +34,19 @@ struct LfoPhase
         return before;
     }
 
-    /** Moves on n samples (n >= 0), exactly as n calls of Advance() would.
-
-        Between wraps a step is a plain addition, so the steps that surely
-        stay below one cycle run as a bare chain of additions; the rounding
-        of every addition is the same as one by one. Only the steps near a
-        wrap take the checked path.
-    */
+    /** Moves on n samples (n >= 0), exactly as n calls of Advance() would. */
     void Advance (int n) noexcept
     {
         while (n > 0)
         {
-            const int plain = StepsSurelyBelowOneCycle (n);
-            double p = phase;
-            const double step = increment;
-#pragma GCC unroll 8
-            for (int k = 0; k < plain; ++k)
-                p = p + step;
-            phase = p;
-            n -= plain;
-            if (n > 0)
+            double step = 0.0;
+            const int run = StepsOnOneGrid (n, step);
+            if (run > 0)
+            {
+                phase = phase + static_cast<double> (run) * step;
+                n -= run;
+            }
+            else
             {
                 Advance();
                 --n;
@@ -61,10 +58,11 @@ struct LfoPhase
         of WithOffset (offset) each followed by Advance() give them, and the
         LFO moved on n samples.
 
-        The chain of double additions goes first, as bare additions between
-        wraps (as in Advance (n)); the shift, the conversion and the wrap of
-        each phase then run as a separate loop the compiler lays across
-        vector lanes, with the same operations on every phase.
+        The phases come from StepsOnOneGrid's closed form where it holds (no
+        chain of additions, each waiting for the one before); the shift, the
+        conversion and the wrap of each phase then run as a separate loop the
+        compiler lays across vector lanes, with the same operations on every
+        phase.
     */
     void Render (float offset, float* phases, int n) noexcept
     {
@@ -77,19 +75,18 @@ struct LfoPhase
             int k = 0;
             while (k < count)
             {
-                const int plain = StepsSurelyBelowOneCycle (count - k);
-                double p = phase;
-                const double step = increment;
-#pragma GCC unroll 8
-                for (int i = 0; i < plain; ++i)
+                double step = 0.0;
+                const int run = StepsOnOneGrid (count - k, step);
+                if (run == 0)
                 {
-                    before[k + i] = p;
-                    p = p + step;
-                }
-                phase = p;
-                k += plain;
-                if (k < count)
                     before[k++] = Advance();
+                    continue;
+                }
+                const double first = phase;
+                for (int i = 0; i < run; ++i)
+                    before[k + i] = first + static_cast<double> (i) * step;
+                phase = first + static_cast<double> (run) * step;
+                k += run;
             }
             Shift (shift, before, phases + start, count);
         }
@@ -129,18 +126,46 @@ private:
         }
     }
 
-    /** How many of the next n steps (at most n) certainly end below 1. The
-        margin is two steps plus what n additions can round away (each at
-        most half a unit in the last place of a number below 1, 2^-53). 0
-        where the increment is not a small positive number: a stopped or
-        broken LFO steps one by one.
+    /** How many of the next n steps (at most n) can be taken at once, and
+        the step they add.
+
+        Every double in [b, 2b), b a power of two, is a whole multiple of the
+        unit u = b x 2^-52. While the phase stays in [b, 2b), each rounded
+        addition of the increment therefore adds the same multiple of u: the
+        increment rounded to u, unless the increment lies exactly halfway
+        between two multiples (then the rounding follows the parity of the
+        phase). The phase k steps on is then phase + k x step, and both
+        operations are exact: k x step is a whole number of units below 2^53
+        and the sum a double of [b, 2b). Nothing here rounds differently from
+        the chain of additions; it only need not wait for each one.
+
+        0 where that does not hold (a tie, a phase too small for its range
+        [b, 2b) to hold a few steps, a stopped or broken LFO): those steps
+        go one by one.
     */
-    int StepsSurelyBelowOneCycle (int n) const noexcept
+    int StepsOnOneGrid (int n, double& step) const noexcept
     {
-        if (! (increment > 1.0e-12 && increment < 0.25 && phase >= 0.0 && phase < 1.0))
+        if (! (increment > 1.0e-12 && increment < 0.25 && phase >= 4.0 * increment && phase < 1.0))
             return 0;
-        const double roundingMargin = static_cast<double> (n) * 1.2e-16 / increment;
-        const double room = (1.0 - phase) / increment - 2.0 - roundingMargin;
+        const double binadeStart = PowerOfTwoAtOrBelow (phase);
+        const double unit = binadeStart * 0x1p-52;
+        // Exact (the two differ by less than half of either): the increment as one rounded step adds it.
+        step = (phase + increment) - phase;
+        if (std::fabs (increment - step) == 0.5 * unit)
+            return 0;
+        // Steps whose phases all stay below 2b, with a margin for the division's rounding.
+        const double room = (2.0 * binadeStart - phase) / step - 2.0;
         return room <= 0.0 ? 0 : (room >= static_cast<double> (n) ? n : static_cast<int> (room));
+    }
+
+    /** The largest power of two not above x (a positive normal double): x with its mantissa cleared. */
+    static double PowerOfTwoAtOrBelow (double x) noexcept
+    {
+        std::uint64_t bits;
+        std::memcpy (&bits, &x, sizeof bits);
+        bits &= 0x7ff0000000000000ull;
+        double result;
+        std::memcpy (&result, &bits, sizeof result);
+        return result;
     }
 };
