@@ -59,36 +59,26 @@ struct LfoPhase
         LFO moved on n samples.
 
         The phases come from StepsOnOneGrid's closed form where it holds (no
-        chain of additions, each waiting for the one before); the shift, the
-        conversion and the wrap of each phase then run as a separate loop the
-        compiler lays across vector lanes, with the same operations on every
-        phase.
+        chain of additions, each waiting for the one before), shifted,
+        converted and wrapped in the same pass, several side by side.
     */
     void Render (float offset, float* phases, int n) noexcept
     {
-        constexpr int piece = 64;
-        double before[piece];
         const double shift = static_cast<double> (offset);
-        for (int start = 0; start < n; start += piece)
+        int k = 0;
+        while (k < n)
         {
-            const int count = n - start < piece ? n - start : piece;
-            int k = 0;
-            while (k < count)
+            double step = 0.0;
+            const int run = StepsOnOneGrid (n - k, step);
+            if (run == 0)
             {
-                double step = 0.0;
-                const int run = StepsOnOneGrid (count - k, step);
-                if (run == 0)
-                {
-                    before[k++] = Advance();
-                    continue;
-                }
-                const double first = phase;
-                for (int i = 0; i < run; ++i)
-                    before[k + i] = first + static_cast<double> (i) * step;
-                phase = first + static_cast<double> (run) * step;
-                k += run;
+                phases[k++] = Shifted (shift, Advance());
+                continue;
             }
-            Shift (shift, before, phases + start, count);
+            const double first = phase;
+            ShiftedRun (shift, first, step, phases + k, run);
+            phase = first + static_cast<double> (run) * step;
+            k += run;
         }
     }
 
@@ -102,28 +92,36 @@ struct LfoPhase
     }
 
 private:
-    /** out[i] = the float of shift + before[i], wrapped once into 0 .. 1, as WithOffset does it. */
-    static void Shift (double shift, const double* before, float* out, int count) noexcept
+    /** The float of shift + before, wrapped once into 0 .. 1, as WithOffset does it. */
+    static float Shifted (double shift, double before) noexcept
+    {
+        const float shifted = static_cast<float> (shift + before);
+        return shifted >= 1.0f ? shifted - 1.0f : shifted;
+    }
+
+    /** out[i] = Shifted (shift, first + i x step) for i < count. */
+    static void ShiftedRun (double shift, double first, double step, float* out, int count) noexcept
     {
         int i = 0;
 #if defined(__SSE2__)
         // Four at a time: the conversion rounds as the scalar one does, and
         // subtracting +0 where there is no wrap changes no bits (not even of -0).
-        const __m128d offset = _mm_set1_pd (shift);
+        const __m128d offset = _mm_set1_pd (shift), start = _mm_set1_pd (first), stride = _mm_set1_pd (step);
+        const __m128d four = _mm_set1_pd (4.0);
         const __m128 one = _mm_set1_ps (1.0f);
+        __m128d low = _mm_set_pd (1.0, 0.0), high = _mm_set_pd (3.0, 2.0);
         for (; i + 4 <= count; i += 4)
         {
-            const __m128 low = _mm_cvtpd_ps (_mm_add_pd (offset, _mm_loadu_pd (before + i)));
-            const __m128 high = _mm_cvtpd_ps (_mm_add_pd (offset, _mm_loadu_pd (before + i + 2)));
-            const __m128 shifted = _mm_movelh_ps (low, high);
+            const __m128 lowPair = _mm_cvtpd_ps (_mm_add_pd (offset, _mm_add_pd (start, _mm_mul_pd (low, stride))));
+            const __m128 highPair = _mm_cvtpd_ps (_mm_add_pd (offset, _mm_add_pd (start, _mm_mul_pd (high, stride))));
+            const __m128 shifted = _mm_movelh_ps (lowPair, highPair);
             _mm_storeu_ps (out + i, _mm_sub_ps (shifted, _mm_and_ps (_mm_cmpge_ps (shifted, one), one)));
+            low = _mm_add_pd (low, four);
+            high = _mm_add_pd (high, four);
         }
 #endif
         for (; i < count; ++i)
-        {
-            const float shifted = static_cast<float> (shift + before[i]);
-            out[i] = shifted >= 1.0f ? shifted - 1.0f : shifted;
-        }
+            out[i] = Shifted (shift, first + static_cast<double> (i) * step);
     }
 
     /** How many of the next n steps (at most n) can be taken at once, and
