@@ -71,6 +71,7 @@ ChorusMultiVoice::ChorusMultiVoice (unsigned channelCount, float sampleRate, uns
 
     kernels::Variant variant = kernels::Widest();
     sweepDelays = variant.sweepDelays;
+    shiftedPhases = variant.shiftedPhases;
     mulAdd = variant.mulAdd;
     scale = variant.scale;
     if (length < 2 * variant.lanes)
@@ -218,7 +219,7 @@ void ChorusMultiVoice::AddVoices (unsigned count, int n, const WorkSpace& space)
             }
 
             const int partner = FindPartner (c, v, count);
-            sweep.Render (space.delays, n, sweepDelays);
+            sweep.Render (space.delays, n, sweepDelays, shiftedPhases);
             if (partner >= 0)
             {
                 Sweep (static_cast<unsigned> (partner), v) = sweep;

@@ -128,6 +128,7 @@ private:
     kernels::RingReads ringReads = nullptr;
     int readLanes = 1;
     kernels::SweepDelays sweepDelays = kernels::SweepDelaysX4;
+    kernels::ShiftedPhases shiftedPhases = kernels::ShiftedPhasesX4;
     kernels::MulAdd mulAdd = kernels::MulAddX4; // voices into their channel's sum
     kernels::Scale scale = kernels::ScaleX4;    // the sums by the output gains
 };

@@ -51,7 +51,8 @@ void DelaySweep::Skip (int n) noexcept
     lfo.Advance (n);
 }
 
-void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) noexcept
+void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop,
+                         kernels::ShiftedPhases phasesLoop) noexcept
 {
     if (n <= 0)
         return;
@@ -77,7 +78,7 @@ void DelaySweep::Render (float* delays, int n, kernels::SweepDelays vectorLoop) 
     {
         const int count = std::min (piece, n - start);
         const int padded = (count + 7) & ~7;
-        lfo.Render (offset, p, count);
+        lfo.Render (offset, p, count, phasesLoop);
         std::fill (p + count, p + padded, 0.0f);
 
         if (needsSine)

@@ -28,7 +28,8 @@ struct DelaySweep
     /** The delays of the next n samples, as n calls of Next; the vector loop
         for steady settings is one of Kernels.h.
     */
-    void Render (float* delays, int n, kernels::SweepDelays vectorLoop = kernels::SweepDelaysX4) noexcept;
+    void Render (float* delays, int n, kernels::SweepDelays vectorLoop = kernels::SweepDelaysX4,
+                 kernels::ShiftedPhases phasesLoop = kernels::ShiftedPhasesX4) noexcept;
 
     /** True when the next samples' delays depend on the LFO phase alone: every
         setting has reached its target and all of them are finite.

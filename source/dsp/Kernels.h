@@ -62,6 +62,12 @@ using Scale = void (*) (const float* x, float gain, float* out, int n);
 */
 using ZeroDelayReads = void (*) (const float* next, float* x, int n);
 
+/** An LFO's phases over a run of steps on one grid, shifted: out[i] = the
+    float of shift + (first + i x step), wrapped once into 0 .. 1, as
+    LfoPhase::ShiftedSteps computes them.
+*/
+using ShiftedPhases = void (*) (double shift, double first, double step, float* out, int count);
+
 /** The widest variant this processor runs (and the tests allow). */
 struct Variant
 {
@@ -73,6 +79,7 @@ struct Variant
     AddMul addMul;
     Scale scale;
     ZeroDelayReads zeroDelayReads;
+    ShiftedPhases shiftedPhases;
 };
 Variant Widest() noexcept;
 
@@ -97,6 +104,7 @@ void MulAddX4 (const float*, float, float*, int) noexcept;
 void AddMulX4 (const float*, float, float*, int) noexcept;
 void ScaleX4 (const float*, float, float*, int) noexcept;
 void ZeroDelayReadsX4 (const float*, float*, int) noexcept;
+void ShiftedPhasesX4 (double, double, double, float*, int) noexcept;
 void ReverbSpanX8 (MoistVerbNetwork&, const float*, const float*, const float*, float*, float*, int) noexcept;
 void RingReadsX8 (const float*, const float*, int, int, const float*, float, float, float*, float*, unsigned char*,
                   int) noexcept;
@@ -105,4 +113,5 @@ void MulAddX8 (const float*, float, float*, int) noexcept;
 void AddMulX8 (const float*, float, float*, int) noexcept;
 void ScaleX8 (const float*, float, float*, int) noexcept;
 void ZeroDelayReadsX8 (const float*, float*, int) noexcept;
+void ShiftedPhasesX8 (double, double, double, float*, int) noexcept;
 } // namespace kernels

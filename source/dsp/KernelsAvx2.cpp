@@ -8,6 +8,7 @@
 
 #include "dsp/Hadamard.h"
 #include "dsp/InterpolatedRead.h"
+#include "dsp/LfoPhase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +60,34 @@ struct Ops8
 
 #include "dsp/KernelBody.inc"
 
+/** See kernels::ShiftedPhases: eight at a time, in four-lane doubles. The
+    conversion rounds as the scalar one does, and subtracting +0 where there
+    is no wrap changes no bits (not even of -0).
+*/
+LAMENTINE_KERNEL_TARGET void ShiftedPhasesLanes (double shift, double first, double step, float* out,
+                                                 int count) noexcept
+{
+    const __m256d offset = _mm256_set1_pd (shift), start = _mm256_set1_pd (first), stride = _mm256_set1_pd (step);
+    const __m256d eight = _mm256_set1_pd (8.0);
+    const __m256 one = _mm256_set1_ps (1.0f);
+    __m256d low = _mm256_set_pd (3.0, 2.0, 1.0, 0.0), high = _mm256_set_pd (7.0, 6.0, 5.0, 4.0);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128 lowQuad =
+            _mm256_cvtpd_ps (_mm256_add_pd (offset, _mm256_add_pd (start, _mm256_mul_pd (low, stride))));
+        const __m128 highQuad =
+            _mm256_cvtpd_ps (_mm256_add_pd (offset, _mm256_add_pd (start, _mm256_mul_pd (high, stride))));
+        const __m256 shifted = _mm256_set_m128 (highQuad, lowQuad);
+        _mm256_storeu_ps (out + i,
+                          _mm256_sub_ps (shifted, _mm256_and_ps (_mm256_cmp_ps (shifted, one, _CMP_GE_OQ), one)));
+        low = _mm256_add_pd (low, eight);
+        high = _mm256_add_pd (high, eight);
+    }
+    for (; i < count; ++i)
+        out[i] = LfoPhase::Shifted (shift, first + static_cast<double> (i) * step);
+}
+
 #undef LAMENTINE_AVX2_INLINE
 #undef LAMENTINE_KERNEL_TARGET
 } // namespace
@@ -89,6 +118,10 @@ void MulAddX8 (const float* x, float gain, float* sum, int n) noexcept { MulAddL
 void AddMulX8 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops8> (x, gain, out, n); }
 void ScaleX8 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops8> (x, gain, out, n); }
 void ZeroDelayReadsX8 (const float* next, float* x, int n) noexcept { ZeroDelayReadsLanes<Ops8> (next, x, n); }
+void ShiftedPhasesX8 (double shift, double first, double step, float* out, int count) noexcept
+{
+    ShiftedPhasesLanes (shift, first, step, out, count);
+}
 
 bool Avx2Available() noexcept
 {
@@ -110,6 +143,7 @@ void MulAddX8 (const float*, float, float*, int) noexcept {}
 void AddMulX8 (const float*, float, float*, int) noexcept {}
 void ScaleX8 (const float*, float, float*, int) noexcept {}
 void ZeroDelayReadsX8 (const float*, float*, int) noexcept {}
+void ShiftedPhasesX8 (double, double, double, float*, int) noexcept {}
 bool Avx2Available() noexcept { return false; }
 } // namespace kernels
 

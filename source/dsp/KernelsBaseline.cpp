@@ -5,6 +5,7 @@
 
 #include "dsp/Hadamard.h"
 #include "dsp/InterpolatedRead.h"
+#include "dsp/LfoPhase.h"
 #include "dsp/ScalarOps.h"
 #include "dsp/Vec4.h"
 
@@ -70,6 +71,10 @@ void MulAddX4 (const float* x, float gain, float* sum, int n) noexcept { MulAddL
 void AddMulX4 (const float* x, float gain, float* out, int n) noexcept { AddMulLanes<Ops4> (x, gain, out, n); }
 void ScaleX4 (const float* x, float gain, float* out, int n) noexcept { ScaleLanes<Ops4> (x, gain, out, n); }
 void ZeroDelayReadsX4 (const float* next, float* x, int n) noexcept { ZeroDelayReadsLanes<Ops4> (next, x, n); }
+void ShiftedPhasesX4 (double shift, double first, double step, float* out, int count) noexcept
+{
+    LfoPhase::ShiftedSteps (shift, first, step, out, count);
+}
 
 void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, float* left, float* right) noexcept
 {
@@ -86,13 +91,16 @@ void ReverbSample (MoistVerbNetwork& net, float scale, float dry, float wet, flo
 
 Variant Baseline() noexcept
 {
-    return { 4, ReverbSpanX4, RingReadsX4, SweepDelaysX4, MulAddX4, AddMulX4, ScaleX4, ZeroDelayReadsX4 };
+    return {
+        4, ReverbSpanX4, RingReadsX4, SweepDelaysX4, MulAddX4, AddMulX4, ScaleX4, ZeroDelayReadsX4, ShiftedPhasesX4
+    };
 }
 
 Variant Widest() noexcept
 {
     if (avx2Allowed.load() && Avx2Available())
-        return { 8, ReverbSpanX8, RingReadsX8, SweepDelaysX8, MulAddX8, AddMulX8, ScaleX8, ZeroDelayReadsX8 };
+        return { 8,        ReverbSpanX8, RingReadsX8,      SweepDelaysX8,  MulAddX8,
+                 AddMulX8, ScaleX8,      ZeroDelayReadsX8, ShiftedPhasesX8 };
     return Baseline();
 }
 

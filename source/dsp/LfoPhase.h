@@ -62,7 +62,9 @@ struct LfoPhase
         chain of additions, each waiting for the one before), shifted,
         converted and wrapped in the same pass, several side by side.
     */
-    void Render (float offset, float* phases, int n) noexcept
+    using StepsLoop = void (*) (double shift, double first, double step, float* out, int count);
+
+    void Render (float offset, float* phases, int n, StepsLoop steps = ShiftedSteps) noexcept
     {
         const double shift = static_cast<double> (offset);
         int k = 0;
@@ -76,7 +78,7 @@ struct LfoPhase
                 continue;
             }
             const double first = phase;
-            ShiftedRun (shift, first, step, phases + k, run);
+            steps (shift, first, step, phases + k, run);
             phase = first + static_cast<double> (run) * step;
             k += run;
         }
@@ -91,7 +93,6 @@ struct LfoPhase
         return p;
     }
 
-private:
     /** The float of shift + before, wrapped once into 0 .. 1, as WithOffset does it. */
     static float Shifted (double shift, double before) noexcept
     {
@@ -99,8 +100,10 @@ private:
         return shifted >= 1.0f ? shifted - 1.0f : shifted;
     }
 
-    /** out[i] = Shifted (shift, first + i x step) for i < count. */
-    static void ShiftedRun (double shift, double first, double step, float* out, int count) noexcept
+    /** out[i] = Shifted (shift, first + i x step) for i < count: a run of
+        StepsOnOneGrid, shifted (kernels::ShiftedPhases has a variant per
+        instruction set). */
+    static void ShiftedSteps (double shift, double first, double step, float* out, int count) noexcept
     {
         int i = 0;
 #if defined(__SSE2__)
@@ -124,6 +127,7 @@ private:
             out[i] = Shifted (shift, first + static_cast<double> (i) * step);
     }
 
+private:
     /** How many of the next n steps (at most n) can be taken at once, and
         the step they add.
 

@@ -74,6 +74,7 @@ MoistVerb::MoistVerb (unsigned rate, int channelCount)
     // before any of them is fed.
     const int reach = static_cast<int> (shortest * (1.0f - Design::lfoDepth)) - 3;
     kernels::Variant variant = kernels::Widest();
+    shiftedPhases = variant.shiftedPhases;
     if (reach < variant.lanes)
         variant = kernels::Baseline();
     if (reach >= variant.lanes)
@@ -165,7 +166,7 @@ void MoistVerb::ProcessChunk (float* left, float* right, int n) noexcept
 
     // Phase offset 0 and shape 0 (the sine alone, unblended) on every line.
     alignas (16) float phases[chunkLength];
-    lfo.Render (0.0f, phases, n);
+    lfo.Render (0.0f, phases, n, shiftedPhases);
     scale[0] = readScale;
     wave_shapes::Sines (phases, scale + 1, n);
     for (int k = 1; k <= n; ++k)

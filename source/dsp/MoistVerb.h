@@ -105,6 +105,7 @@ private:
     int spanLength = 0;
     int lanes = 1;
     kernels::ReverbSpan spanKernel = nullptr;
+    kernels::ShiftedPhases shiftedPhases = kernels::ShiftedPhasesX4;
 
     // Samples since any line was last written anything but +0 (only counted
     // on to longestLine, the longest ring: by then every slot is +0). The

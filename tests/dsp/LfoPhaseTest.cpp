@@ -1,3 +1,4 @@
+#include "dsp/Kernels.h"
 #include "dsp/LfoPhase.h"
 
 #include <gtest/gtest.h>
@@ -42,31 +43,38 @@ class PhaseSteps : public ::testing::TestWithParam<PhaseCase>
 
 // Advance (n) and Render take many steps at once; every phase they give and
 // the phase they leave must be the one the additions one by one give, bit for
-// bit, over several cycles (wraps, and every power-of-two range in between).
+// bit, over several cycles (wraps, and every power-of-two range in between),
+// with the phases of a run laid out by each variant of the processor.
 TEST_P (PhaseSteps, ManyAtOnceEqualOneByOne)
 {
     const PhaseCase& c = GetParam();
     constexpr int blocks = 400;
-    constexpr int blockLength = 517; // several pieces of 64 and an odd rest
+    constexpr int blockLength = 517; // several runs and an odd rest
     constexpr float offset = 0.3f;
 
-    LfoPhase stepped { c.phase, c.increment };
-    LfoPhase rendered = stepped;
-    LfoPhase skipped = stepped;
-    std::vector<float> phases (blockLength);
-    for (int b = 0; b < blocks; ++b)
+    std::vector<LfoPhase::StepsLoop> loops { kernels::Baseline().shiftedPhases };
+    if (kernels::Widest().shiftedPhases != loops[0])
+        loops.push_back (kernels::Widest().shiftedPhases);
+    for (const LfoPhase::StepsLoop loop : loops)
     {
-        rendered.Render (offset, phases.data(), blockLength);
-        skipped.Advance (blockLength);
-        for (int k = 0; k < blockLength; ++k)
+        LfoPhase stepped { c.phase, c.increment };
+        LfoPhase rendered = stepped;
+        LfoPhase skipped = stepped;
+        std::vector<float> phases (blockLength);
+        for (int b = 0; b < blocks; ++b)
         {
-            const float expected = stepped.WithOffset (offset);
-            stepped.Advance();
-            ASSERT_EQ (std::memcmp (&phases[static_cast<size_t> (k)], &expected, sizeof expected), 0)
-                << "block " << b << ", sample " << k;
+            rendered.Render (offset, phases.data(), blockLength, loop);
+            skipped.Advance (blockLength);
+            for (int k = 0; k < blockLength; ++k)
+            {
+                const float expected = stepped.WithOffset (offset);
+                stepped.Advance();
+                ASSERT_EQ (std::memcmp (&phases[static_cast<size_t> (k)], &expected, sizeof expected), 0)
+                    << "block " << b << ", sample " << k;
+            }
+            ASSERT_TRUE (SameBits (rendered.phase, stepped.phase)) << "block " << b;
+            ASSERT_TRUE (SameBits (skipped.phase, stepped.phase)) << "block " << b;
         }
-        ASSERT_TRUE (SameBits (rendered.phase, stepped.phase)) << "block " << b;
-        ASSERT_TRUE (SameBits (skipped.phase, stepped.phase)) << "block " << b;
     }
 }
 
