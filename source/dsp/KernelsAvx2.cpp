@@ -60,29 +60,27 @@ struct Ops8
 
 #include "dsp/KernelBody.inc"
 
-/** See kernels::ShiftedPhases: eight at a time, in four-lane doubles. The
-    conversion rounds as the scalar one does, and subtracting +0 where there
-    is no wrap changes no bits (not even of -0).
+/** See kernels::ShiftedPhases: eight at a time, in four-lane doubles, as
+    LfoPhase::ShiftedSteps lays them out (each phase the one eight steps
+    before plus 8 x step, exact like first + i x step).
 */
 LAMENTINE_KERNEL_TARGET void ShiftedPhasesLanes (double shift, double first, double step, float* out,
                                                  int count) noexcept
 {
-    const __m256d offset = _mm256_set1_pd (shift), start = _mm256_set1_pd (first), stride = _mm256_set1_pd (step);
-    const __m256d eight = _mm256_set1_pd (8.0);
+    const __m256d offset = _mm256_set1_pd (shift), stride = _mm256_set1_pd (8.0 * step);
     const __m256 one = _mm256_set1_ps (1.0f);
-    __m256d low = _mm256_set_pd (3.0, 2.0, 1.0, 0.0), high = _mm256_set_pd (7.0, 6.0, 5.0, 4.0);
+    const auto at = [first, step] (double i) noexcept { return first + i * step; };
+    __m256d low = _mm256_set_pd (at (3.0), at (2.0), at (1.0), first);
+    __m256d high = _mm256_set_pd (at (7.0), at (6.0), at (5.0), at (4.0));
     int i = 0;
     for (; i + 8 <= count; i += 8)
     {
-        const __m128 lowQuad =
-            _mm256_cvtpd_ps (_mm256_add_pd (offset, _mm256_add_pd (start, _mm256_mul_pd (low, stride))));
-        const __m128 highQuad =
-            _mm256_cvtpd_ps (_mm256_add_pd (offset, _mm256_add_pd (start, _mm256_mul_pd (high, stride))));
-        const __m256 shifted = _mm256_set_m128 (highQuad, lowQuad);
+        const __m256 shifted = _mm256_set_m128 (_mm256_cvtpd_ps (_mm256_add_pd (offset, high)),
+                                                _mm256_cvtpd_ps (_mm256_add_pd (offset, low)));
         _mm256_storeu_ps (out + i,
                           _mm256_sub_ps (shifted, _mm256_and_ps (_mm256_cmp_ps (shifted, one, _CMP_GE_OQ), one)));
-        low = _mm256_add_pd (low, eight);
-        high = _mm256_add_pd (high, eight);
+        low = _mm256_add_pd (low, stride);
+        high = _mm256_add_pd (high, stride);
     }
     for (; i < count; ++i)
         out[i] = LfoPhase::Shifted (shift, first + static_cast<double> (i) * step);

@@ -108,19 +108,19 @@ struct LfoPhase
         int i = 0;
 #if defined(__SSE2__)
         // Four at a time: the conversion rounds as the scalar one does, and
-        // subtracting +0 where there is no wrap changes no bits (not even of -0).
-        const __m128d offset = _mm_set1_pd (shift), start = _mm_set1_pd (first), stride = _mm_set1_pd (step);
-        const __m128d four = _mm_set1_pd (4.0);
+        // subtracting +0 where there is no wrap changes no bits (not even of
+        // -0). Each phase is the one four steps before plus 4 x step, exact
+        // like first + i x step (both are whole units of the run's range).
+        const __m128d offset = _mm_set1_pd (shift), stride = _mm_set1_pd (4.0 * step);
         const __m128 one = _mm_set1_ps (1.0f);
-        __m128d low = _mm_set_pd (1.0, 0.0), high = _mm_set_pd (3.0, 2.0);
+        __m128d low = _mm_set_pd (first + step, first), high = _mm_set_pd (first + 3.0 * step, first + 2.0 * step);
         for (; i + 4 <= count; i += 4)
         {
-            const __m128 lowPair = _mm_cvtpd_ps (_mm_add_pd (offset, _mm_add_pd (start, _mm_mul_pd (low, stride))));
-            const __m128 highPair = _mm_cvtpd_ps (_mm_add_pd (offset, _mm_add_pd (start, _mm_mul_pd (high, stride))));
-            const __m128 shifted = _mm_movelh_ps (lowPair, highPair);
+            const __m128 shifted =
+                _mm_movelh_ps (_mm_cvtpd_ps (_mm_add_pd (offset, low)), _mm_cvtpd_ps (_mm_add_pd (offset, high)));
             _mm_storeu_ps (out + i, _mm_sub_ps (shifted, _mm_and_ps (_mm_cmpge_ps (shifted, one), one)));
-            low = _mm_add_pd (low, four);
-            high = _mm_add_pd (high, four);
+            low = _mm_add_pd (low, stride);
+            high = _mm_add_pd (high, stride);
         }
 #endif
         for (; i < count; ++i)

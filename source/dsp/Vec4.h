@@ -74,6 +74,10 @@ inline bool AllTrue (I4 mask) noexcept
 */
 inline F4 Floor (F4 v) noexcept
 {
+    // Phases, the usual input, are never negative: there truncation is the
+    // floor (the sign bit's test keeps -0 for the general way).
+    if (AllTrue ((Bits (v) >= 0) & (v < 8388608.0f)))
+        return ToFloat (Truncate (v));
     const F4 t = ToFloat (Truncate (v));
     const F4 down = Select (t > v, t - 1.0f, t);                                      // trunc rounds negatives up
     const F4 signedDown = FromBits (Bits (down) | (Bits (v) & SplatInt (INT32_MIN))); // floor (-0) is -0
