@@ -6,6 +6,8 @@
 #include "prefs/Preferences.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -107,4 +109,31 @@ bool GLOAudioProcessorEditor::handleWindowSizeResult (int itemId)
 
     setUserScale ((float) window_size::listedPercents[(size_t) index] / 100.0f);
     return true;
+}
+
+void GLOAudioProcessorEditor::decodePicturesAhead()
+{
+    // What the first paint draws: the pictures and knobs in view (the
+    // buttons' small pictures, some only for pointing or pressing, are left
+    // to drawing).
+    std::vector<ArtImage> pictures;
+    std::function<void (juce::Component&)> collect = [&pictures, &collect] (juce::Component& parent) {
+        for (auto* child : parent.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+            if (auto* image = dynamic_cast<ArtImageComponent*> (child))
+                pictures.push_back (image->getArt());
+            else if (auto* knob = dynamic_cast<TextureKnob*> (child))
+                pictures.push_back (knob->filmstrip);
+            collect (*child);
+        }
+    };
+    collect (canvas);
+
+    // The display's own scale is a guess until the window has a peer; a
+    // wrong guess only decodes a rendering early or leaves one for drawing.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const float displayScale = display != nullptr ? (float) display->scale : 1.0f;
+    ArtImage::decodeAhead (pictures, userScale * hostScale * displayScale);
 }

@@ -47,6 +47,7 @@ GLOAudioProcessorEditor::GLOAudioProcessorEditor (GLOAudioProcessor& p)
 
     layout.applyTo (&canvas, true, "");
     startAtRememberedSize();
+    decodePicturesAhead();
     setResizable (true, true);
     // The program in place when the window opens is not news.
     announcedProgram = p.getCurrentProgram();

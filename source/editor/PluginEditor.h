@@ -193,6 +193,8 @@ private:
     juce::Point<int> designSize() const noexcept { return { layout.uiWidth, layout.uiHeight }; }
     void showAtScale (float scale);
     void startAtRememberedSize();
+    /** Decodes the pictures of the window at the scale it opens at, two at a time (ArtImage::decodeAhead). */
+    void decodePicturesAhead();
     void rememberUserScale();
     void refreshHoverAreas();
 

@@ -1,7 +1,10 @@
 #include "skin/ArtImage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -42,6 +45,15 @@ juce::Point<int> pngSize (const ResourceEntry& entry)
 }
 
 juce::Image decode (const ResourceEntry& entry) { return juce::ImageCache::getFromMemory (entry.data, entry.size); }
+
+/** The key juce::ImageCache::getFromMemory files an embedded picture under: its address. */
+juce::int64 cacheKeyOf (const ResourceEntry& entry) { return (juce::int64) (juce::pointer_sized_int) entry.data; }
+
+/** Decoded without the image cache, which only the message thread may fill. */
+juce::Image decodeAlone (const ResourceEntry& entry)
+{
+    return juce::ImageFileFormat::loadFrom (entry.data, (size_t) entry.size);
+}
 } // namespace
 
 ArtImage ArtImage::named (const std::string& fileName)
@@ -124,6 +136,58 @@ void ArtImage::drawInto (juce::Graphics& g, juce::Rectangle<float> destination, 
 void ArtImage::drawInto (juce::Graphics& g, juce::Rectangle<float> destination) const
 {
     drawInto (g, destination, getBounds());
+}
+
+void ArtImage::decodeAhead (const std::vector<ArtImage>& pictures, float physicalScale)
+{
+    std::vector<ResourceEntry> pending;
+    for (const auto& art : pictures)
+    {
+        if (! art.isValid())
+            continue;
+        const auto& entry = art.pixelsPerUnitFor (physicalScale) == 2 ? art.twoX : art.oneX;
+        const auto sameData = [&entry] (const ResourceEntry& e) { return e.data == entry.data; };
+        if (entry.data == nullptr || juce::ImageCache::getFromHashCode (cacheKeyOf (entry)).isValid()
+            || std::any_of (pending.begin(), pending.end(), sameData))
+            continue;
+        pending.push_back (entry);
+    }
+    if (pending.size() < 2)
+        return; // nothing to share: drawing decodes it as before
+
+    // The largest first, each to the side with fewer bytes so far.
+    std::sort (pending.begin(), pending.end(), [] (const auto& a, const auto& b) { return a.size > b.size; });
+    std::vector<ResourceEntry> helpers, mine;
+    long helperBytes = 0, myBytes = 0;
+    for (const auto& entry : pending)
+    {
+        auto& side = helperBytes <= myBytes ? helpers : mine;
+        (helperBytes <= myBytes ? helperBytes : myBytes) += entry.size;
+        side.push_back (entry);
+    }
+
+    std::vector<juce::Image> helperImages (helpers.size());
+    std::thread helper;
+    try
+    {
+        helper = std::thread ([&helpers, &helperImages] {
+            for (size_t i = 0; i < helpers.size(); ++i)
+                helperImages[i] = decodeAlone (helpers[i]);
+        });
+    }
+    catch (const std::system_error&)
+    {
+        return; // no thread to be had: drawing decodes them as before
+    }
+    std::vector<juce::Image> myImages;
+    for (const auto& entry : mine)
+        myImages.push_back (decodeAlone (entry));
+    helper.join();
+
+    for (size_t i = 0; i < helpers.size(); ++i)
+        juce::ImageCache::addImageToCache (helperImages[i], cacheKeyOf (helpers[i]));
+    for (size_t i = 0; i < mine.size(); ++i)
+        juce::ImageCache::addImageToCache (myImages[i], cacheKeyOf (mine[i]));
 }
 
 float ArtImage::physicalScaleOf (juce::Graphics& g) { return g.getInternalContext().getPhysicalPixelScaleFactor(); }

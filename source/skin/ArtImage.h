@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
+#include <vector>
 
 /** One picture of the artwork, embedded in two renderings of the same
     vectors: "name.png" at one pixel per design unit and "name@2x.png" at two.
@@ -60,6 +61,14 @@ public:
 
     /** Draws the whole picture into `destination`. */
     void drawInto (juce::Graphics& g, juce::Rectangle<float> destination) const;
+
+    /** Decodes, for each of these pictures, the rendering it draws at
+        `physicalScale`, unless it is decoded already: about half of the
+        bytes on a helper thread while the calling thread decodes the rest,
+        into the image cache where drawing finds them. A window's first
+        paint, which needs every picture, then waits for the larger half
+        instead of each picture in turn. Message thread only. */
+    static void decodeAhead (const std::vector<ArtImage>& pictures, float physicalScale);
 
     /** Physical pixels per unit of the context's coordinates: the product of
         every transform on the way to the screen (the window's size, the

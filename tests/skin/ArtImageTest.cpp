@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 juce::Image decoded (const std::string& fileName)
@@ -90,4 +93,30 @@ TEST (ArtImage, APictureWithOneRenderingDrawsItEverywhere)
     EXPECT_FALSE (art.hasTwoX());
     EXPECT_EQ (art.pixelsPerUnitFor (2.0f), 1);
     EXPECT_EQ (drawnAt (art, 2).getPixelAt (2, 1), juce::Colours::red);
+}
+
+TEST (ArtImage, DecodesAheadWhatDrawingThenFindsInTheCache)
+{
+    const std::vector<std::string> names { "overlay_v2-rate.png", "overlay_v1-phase.png", "help_on.png" };
+    std::vector<ArtImage> pictures;
+    for (const auto& name : names)
+        pictures.push_back (ArtImage::named (name));
+    pictures.push_back (pictures[0]); // the same picture twice is decoded once
+
+    const auto cachedTwoX = [] (const std::string& name) {
+        const auto entry = getResourceRegistry().get (name.substr (0, name.size() - 4) + "@2x.png");
+        return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) entry.data);
+    };
+    juce::ImageCache::releaseUnusedImages();
+    for (const auto& name : names)
+        ASSERT_FALSE (cachedTwoX (name).isValid()) << name << " was decoded before";
+
+    ArtImage::decodeAhead (pictures, 2.0f);
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const auto cached = cachedTwoX (names[i]);
+        ASSERT_TRUE (cached.isValid()) << names[i];
+        EXPECT_TRUE (samePixels (cached, decoded (names[i].substr (0, names[i].size() - 4) + "@2x.png")));
+        EXPECT_EQ (pictures[i].imageFor (2.0f).getPixelData(), cached.getPixelData()) << names[i];
+    }
 }
