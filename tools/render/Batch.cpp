@@ -4,8 +4,11 @@
 #include "StopSignals.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -181,82 +184,112 @@ bool isSameFile (const juce::File& a, const juce::File& b)
     return first && first == identityOf (b);
 }
 
-int runBatch (const RenderSetup& setup)
+namespace
 {
-    const auto& options = setup.options;
-    const auto format = options.format.empty() ? AudioFileFormat::wav : *formatFromName (options.format);
-
-    const auto outputDir = fileFromArgument (options.outputDir);
-    if (outputDir.existsAsFile() || (! outputDir.isDirectory() && ! outputDir.createDirectory()))
+/** Progress and result lines on stderr from any thread, the progress line
+    cleared before each result so that the two never interleave. */
+class Console
+{
+public:
+    void say (const std::string& line)
     {
-        std::fprintf (stderr, "lamentine-render: cannot use '%s' as the output folder: %s\n", options.outputDir.c_str(),
-                      outputDir.existsAsFile() ? "it is a file" : "it cannot be created");
-        return 1;
-    }
-
-    auto planned = collectInputs (options, outputDir, format);
-    refuseClashes (planned, options.overwrite);
-
-    std::mutex printing;
-    ProgressLine progress;
-    auto say = [&] (const std::string& line) {
         std::lock_guard<std::mutex> lock (printing);
         progress.clear();
         std::fprintf (stderr, "%s\n", line.c_str());
-    };
+    }
 
-    std::vector<size_t> toRender;
-    juce::int64 totalFrames = 0;
+    void showProgress (double fraction, const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock (printing);
+        progress.update (fraction, text);
+    }
+
+    void clearProgress()
+    {
+        std::lock_guard<std::mutex> lock (printing);
+        progress.clear();
+    }
+
+private:
+    std::mutex printing;
+    ProgressLine progress;
+};
+
+/** The output folder, made where missing; nullopt (and why, on stderr) where it cannot be. */
+std::optional<juce::File> outputFolder (const std::string& argument)
+{
+    const auto folder = fileFromArgument (argument);
+    if (folder.existsAsFile() || (! folder.isDirectory() && ! folder.createDirectory()))
+    {
+        std::fprintf (stderr, "lamentine-render: cannot use '%s' as the output folder: %s\n", argument.c_str(),
+                      folder.existsAsFile() ? "it is a file" : "it cannot be created");
+        return std::nullopt;
+    }
+    return folder;
+}
+
+/** The files to render, in order, and their frames together; the others are reported. */
+std::vector<size_t> queueRenders (const std::vector<PlannedFile>& planned, Console& console, juce::int64& totalFrames)
+{
+    std::vector<size_t> queue;
+    totalFrames = 0;
     for (size_t i = 0; i < planned.size(); ++i)
     {
-        auto& file = planned[i];
+        const auto& file = planned[i];
         if (file.plan == Plan::render)
         {
-            toRender.push_back (i);
+            queue.push_back (i);
             totalFrames += file.frames;
         }
         else
-            say ((file.plan == Plan::skip ? "skipped " : "failed  ") + file.job.inputName + ": " + file.reason);
+            console.say ((file.plan == Plan::skip ? "skipped " : "failed  ") + file.job.inputName + ": " + file.reason);
     }
+    return queue;
+}
 
+/** Renders the queued files on `jobs` threads (each file on its own
+    processor, so files are independent whichever thread takes them),
+    showing the progress until all are done or a stop is asked for. */
+void renderQueue (const RenderSetup& setup, std::vector<PlannedFile>& planned, const std::vector<size_t>& queue,
+                  juce::int64 totalFrames, int jobs, Console& console)
+{
     std::atomic<size_t> next { 0 };
     std::atomic<size_t> finished { 0 };
     std::atomic<juce::int64> framesDone { 0 };
     auto work = [&] {
-        for (size_t n; (n = next++) < toRender.size() && ! stopRequested();)
+        for (size_t n; (n = next++) < queue.size() && ! stopRequested();)
         {
-            auto& file = planned[toRender[n]];
+            auto& file = planned[queue[n]];
             file.job.output.getParentDirectory().createDirectory();
             file.result = renderFile (setup, file.job, &framesDone, false);
             ++finished;
             if (! stopRequested())
-                say (resultLine (file));
+                console.say (resultLine (file));
         }
     };
 
-    // Each file renders on its own processor, so files are independent and
-    // the same whichever thread takes them.
-    const auto cores = (int) std::max (1u, std::thread::hardware_concurrency());
-    const int jobs = std::max (1, std::min (options.jobs > 0 ? options.jobs : cores, (int) toRender.size()));
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
     for (int j = 0; j < jobs; ++j)
         workers.emplace_back (work);
 
-    while (finished < toRender.size() && ! stopRequested())
+    while (finished < queue.size() && ! stopRequested())
     {
         std::this_thread::sleep_for (std::chrono::milliseconds (50));
         const double fraction = (double) framesDone / (double) std::max<juce::int64> (1, totalFrames);
         const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-        std::lock_guard<std::mutex> lock (printing);
-        progress.update (fraction,
-                         std::to_string (finished.load()) + "/" + std::to_string (toRender.size()) + " files, "
-                             + timeLeftText (fraction, elapsed));
+        console.showProgress (fraction,
+                              std::to_string (finished.load()) + "/" + std::to_string (queue.size()) + " files, "
+                                  + timeLeftText (fraction, elapsed));
     }
     for (auto& worker : workers)
         worker.join();
-    progress.clear();
+    console.clearProgress();
+}
 
+/** The exit code, after the last line: how a stop left the outputs, or what became of every file. */
+int reportBatch (const std::vector<PlannedFile>& planned, double elapsedSeconds)
+{
     if (const int signal = stopSignal())
     {
         const auto finished =
@@ -276,8 +309,30 @@ int runBatch (const RenderSetup& setup)
         else
             ++rendered;
     }
-    const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     std::fprintf (stderr, "%zu files: %zu rendered, %zu skipped, %zu failed in %s\n", planned.size(), rendered, skipped,
-                  failed, secondsText (elapsed, 1).c_str());
+                  failed, secondsText (elapsedSeconds, 1).c_str());
     return failed > 0 ? 1 : 0;
+}
+} // namespace
+
+int runBatch (const RenderSetup& setup)
+{
+    const auto& options = setup.options;
+    const auto format = options.format.empty() ? AudioFileFormat::wav : *formatFromName (options.format);
+    const auto folder = outputFolder (options.outputDir);
+    if (! folder)
+        return 1;
+
+    auto planned = collectInputs (options, *folder, format);
+    refuseClashes (planned, options.overwrite);
+
+    Console console;
+    juce::int64 totalFrames = 0;
+    const auto queue = queueRenders (planned, console, totalFrames);
+
+    const auto cores = (int) std::max (1u, std::thread::hardware_concurrency());
+    const int jobs = std::max (1, std::min (options.jobs > 0 ? options.jobs : cores, (int) queue.size()));
+    const auto started = std::chrono::steady_clock::now();
+    renderQueue (setup, planned, queue, totalFrames, jobs, console);
+    return reportBatch (planned, std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count());
 }
