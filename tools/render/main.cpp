@@ -12,6 +12,9 @@
 #include "Version.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -73,29 +76,28 @@ int renderOneFile (const RenderSetup& setup)
                   << "); --normalize -1 or --bits 32f keeps them\n";
     return 0;
 }
-} // namespace
-
-int main (int argc, char** argv)
+/** --help and --version, which answer without anything else. */
+std::optional<int> answerAtOnce (const RenderOptions& options)
 {
-    RenderOptions options;
-    if (const auto mistake = parseCommandLine (argc, argv, options))
-        return fail (*mistake, 2);
-
     if (options.help)
     {
         std::cout << usageText;
         return 0;
     }
-
     if (options.version)
     {
         std::cout << "lamentine-render " << versionString << '\n';
         return 0;
     }
+    return std::nullopt;
+}
 
-    installStopSignals();
+/** What needs no processor: the demo phrase (the end, where it is all that
+    was asked) and the batch form's sample format. An exit code to stop with,
+    or nullopt to go on. */
+std::optional<int> prepare (const RenderOptions& options)
+{
     std::string error;
-
     if (! options.demoFile.empty())
     {
         if (! writeDemoPhrase (options.demoFile, error))
@@ -111,12 +113,14 @@ int main (int argc, char** argv)
         if (const auto mistake = chooseSampleFormat (*formatFromName (options.format), options.bits, sampleFormat))
             return fail (*mistake, 2);
     }
+    return std::nullopt;
+}
 
-    // The processor's parameters and JUCE's file and audio classes expect an
-    // initialised JUCE runtime; no window is ever opened.
-    juce::ScopedJuceInitialiser_GUI juceRuntime;
-    GLOAudioProcessor processor;
-
+/** The processor set as asked: saved state, then preset, then single values.
+    An exit code to stop with, or nullopt to go on. */
+std::optional<int> configure (GLOAudioProcessor& processor, const RenderOptions& options)
+{
+    std::string error;
     if (! options.stateFile.empty() && ! applyStateFile (processor, options.stateFile, error))
         return fail (error);
 
@@ -128,7 +132,12 @@ int main (int argc, char** argv)
         return fail (error, 2);
     for (const auto& warning : warnings)
         std::cerr << "lamentine-render: warning: " << warning << '\n';
+    return std::nullopt;
+}
 
+/** --list (as text or JSON) and --list-presets. */
+void listWhatWasAsked (GLOAudioProcessor& processor, const RenderOptions& options)
+{
     if (options.list)
     {
         if (options.json)
@@ -136,28 +145,46 @@ int main (int argc, char** argv)
         else
             listParameters (processor, std::cout);
     }
-
     if (options.listPresets)
         listPresets (std::cout, std::cerr);
+}
 
+/** The renders asked for, then --save-state: the exit code. */
+int renderAndSave (GLOAudioProcessor& processor, const RenderOptions& options)
+{
     // Every file renders on a processor of its own, started from this one's state.
     RenderSetup setup { options, {} };
     processor.getStateInformation (setup.state);
 
-    if (options.isBatch())
-    {
-        const int exitCode = runBatch (setup);
-        if (exitCode != 0)
-            return exitCode;
-    }
-    else if (! options.input.empty())
-    {
-        if (const int exitCode = renderOneFile (setup); exitCode != 0)
-            return exitCode;
-    }
+    const int exitCode = options.isBatch() ? runBatch (setup) : options.input.empty() ? 0 : renderOneFile (setup);
+    if (exitCode != 0)
+        return exitCode;
 
+    std::string error;
     if (! options.saveStateFile.empty() && ! saveStateFile (processor, options.saveStateFile, error))
         return fail (error);
-
     return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    RenderOptions options;
+    if (const auto mistake = parseCommandLine (argc, argv, options))
+        return fail (*mistake, 2);
+    if (const auto exitCode = answerAtOnce (options))
+        return *exitCode;
+
+    installStopSignals();
+    if (const auto exitCode = prepare (options))
+        return *exitCode;
+
+    // The processor's parameters and JUCE's file and audio classes expect an
+    // initialised JUCE runtime; no window is ever opened.
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    GLOAudioProcessor processor;
+    if (const auto exitCode = configure (processor, options))
+        return *exitCode;
+    listWhatWasAsked (processor, options);
+    return renderAndSave (processor, options);
 }
