@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 juce::File fileFromArgument (const std::string& path)
@@ -171,6 +172,48 @@ std::unique_ptr<GLOAudioProcessor> makeProcessor (const RenderSetup& setup, int 
     return processor;
 }
 
+/** Where an automatic tail ends: once every output channel has stayed
+    below quietLevel for quietSeconds after the input. */
+class QuietTail
+{
+public:
+    explicit QuietTail (double sampleRate)
+        : needed ((juce::int64) std::llround (quietSeconds * sampleRate))
+    {}
+
+    /** The frames of this block up to the tail's end, or -1 where it goes on;
+        `position` is the block's first frame, frames before `inputFrames`
+        are the input's and never end it. */
+    int endIn (const juce::AudioBuffer<float>& buffer, int length, juce::int64 position, juce::int64 inputFrames)
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            if (position + i < inputFrames)
+                continue;
+            bool quiet = true;
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                quiet = quiet && std::abs (buffer.getSample (c, i)) < quietLevel;
+            run = quiet ? run + 1 : 0;
+            if (run >= needed)
+                return i + 1;
+        }
+        return -1;
+    }
+
+private:
+    juce::int64 needed, run = 0;
+};
+
+/** The block's frames of the input, if it still has any, into the cleared buffer. */
+bool readBlock (AudioInput& input, juce::AudioBuffer<float>& buffer, int length, juce::int64 position)
+{
+    if (position >= input.frames)
+        return true;
+    auto& reader = *input.reader;
+    const int fromInput = (int) std::min<juce::int64> (length, input.frames - position);
+    return reader.read (&buffer, 0, fromInput, position, true, reader.numChannels > 1);
+}
+
 /** One run of the processor over the file, block by block: the input, then
     silence up to `maxLength` frames (or fewer with an automatic tail). Each
     block goes to `sink`; returns the frames produced, or -1 on failure. */
@@ -179,10 +222,9 @@ juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOu
                      const std::string& inputName, std::string& error, Sink&& sink,
                      std::atomic<juce::int64>* framesDone, ProgressLine* progress)
 {
-    auto& reader = *input.reader;
     const auto& options = setup.options;
-    const int channelsIn = (int) reader.numChannels;
-    auto processor = makeProcessor (setup, channelsIn, channelsOut, reader.sampleRate);
+    const int channelsIn = (int) input.reader->numChannels;
+    auto processor = makeProcessor (setup, channelsIn, channelsOut, input.reader->sampleRate);
     if (processor == nullptr)
     {
         error = "the plug-in does not take " + std::to_string (channelsIn) + " in, " + std::to_string (channelsOut)
@@ -192,9 +234,8 @@ juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOu
 
     juce::AudioBuffer<float> buffer (channelsOut, options.blockSize);
     juce::MidiBuffer midi;
-    const auto quietRunNeeded = (juce::int64) std::llround (quietSeconds * reader.sampleRate);
-    juce::int64 quietRun = 0, end = maxLength;
-
+    QuietTail tail (input.reader->sampleRate);
+    juce::int64 end = maxLength;
     for (juce::int64 position = 0; position < end; position += options.blockSize)
     {
         if (stopRequested())
@@ -206,15 +247,10 @@ juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOu
         int length = (int) std::min<juce::int64> (options.blockSize, end - position);
         buffer.setSize (channelsOut, length, false, false, true);
         buffer.clear();
-
-        if (position < input.frames)
+        if (! readBlock (input, buffer, length, position))
         {
-            const int fromInput = (int) std::min<juce::int64> (length, input.frames - position);
-            if (! reader.read (&buffer, 0, fromInput, position, true, channelsIn > 1))
-            {
-                error = "cannot read audio from '" + inputName + "'";
-                return -1;
-            }
+            error = "cannot read audio from '" + inputName + "'";
+            return -1;
         }
 
         if (options.bypass)
@@ -222,22 +258,11 @@ juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOu
         else
             processor->processBlock (buffer, midi);
 
-        if (autoTail)
-            for (int i = 0; i < length; ++i)
-            {
-                if (position + i < input.frames)
-                    continue;
-                bool quiet = true;
-                for (int c = 0; c < channelsOut; ++c)
-                    quiet = quiet && std::abs (buffer.getSample (c, i)) < quietLevel;
-                quietRun = quiet ? quietRun + 1 : 0;
-                if (quietRun >= quietRunNeeded)
-                {
-                    end = position + i + 1;
-                    length = i + 1;
-                    break;
-                }
-            }
+        if (const int tailEnd = autoTail ? tail.endIn (buffer, length, position, input.frames) : -1; tailEnd >= 0)
+        {
+            end = position + tailEnd;
+            length = tailEnd;
+        }
 
         if (! sink (buffer.getArrayOfReadPointers(), length))
             return -1;
@@ -248,6 +273,49 @@ juce::int64 runPass (const RenderSetup& setup, AudioInput& input, int channelsOu
             progress->update ((double) (position + length) / (double) std::max<juce::int64> (1, maxLength));
     }
     return end;
+}
+
+/** What the output is written as: format, sample format and dither, the
+    input's rate, and its metadata where the writer reads the reader's keys
+    (the same container, and the same frames: the tail only adds to the end). */
+std::optional<OutputSpec> outputSpecFor (const FileJob& job, const RenderOptions& options, const AudioInput& input,
+                                         int channelsOut, std::string& error)
+{
+    OutputSpec spec;
+    spec.format = job.format;
+    if (const auto mistake = chooseSampleFormat (job.format, options.bits, spec.sampleFormat))
+    {
+        error = *mistake;
+        return std::nullopt;
+    }
+    spec.dither = options.dither;
+    spec.sampleRate = input.reader->sampleRate;
+    spec.channels = channelsOut;
+    if (input.format == job.format && (job.format == AudioFileFormat::wav || job.format == AudioFileFormat::aiff))
+        spec.metadata = input.reader->metadataValues;
+    return spec;
+}
+
+/** Normalising needs the peak before the first sample is written: a first
+    pass measures it (and where an automatic tail ends). Sets the gain that
+    takes the peak to the level asked for; returns the frames to write, or
+    -1 on failure. */
+juce::int64 measurePass (const RenderSetup& setup, AudioInput& input, int channelsOut, juce::int64 maxLength,
+                         const FileJob& job, std::string& error, float& gain)
+{
+    float peak = 0.0f;
+    const auto length = runPass (
+        setup, input, channelsOut, maxLength, setup.options.tailAuto, job.inputName, error,
+        [&] (const float* const* channels, int n) {
+            for (int c = 0; c < channelsOut; ++c)
+                for (int i = 0; i < n; ++i)
+                    peak = std::max (peak, std::abs (channels[c][i]));
+            return true;
+        },
+        nullptr, nullptr);
+    if (peak > 0.0f)
+        gain = (float) (std::pow (10.0, *setup.options.normalizeDb / 20.0) / (double) peak);
+    return length;
 }
 } // namespace
 
@@ -283,20 +351,9 @@ FileResult renderFile (const RenderSetup& setup, const FileJob& job, std::atomic
     result.channels = channelsOut;
     result.sampleRate = input.reader->sampleRate;
 
-    OutputSpec spec;
-    spec.format = job.format;
-    if (const auto mistake = chooseSampleFormat (job.format, options.bits, spec.sampleFormat))
-    {
-        result.error = *mistake;
+    const auto spec = outputSpecFor (job, options, input, channelsOut, result.error);
+    if (! spec)
         return result;
-    }
-    spec.dither = options.dither;
-    spec.sampleRate = input.reader->sampleRate;
-    spec.channels = channelsOut;
-    // The input's metadata where the writer reads the reader's keys: the
-    // same container, and the same frames (the tail only adds to the end).
-    if (input.format == job.format && (job.format == AudioFileFormat::wav || job.format == AudioFileFormat::aiff))
-        spec.metadata = input.reader->metadataValues;
 
     const juce::int64 maxLength = longestRender (options, input.frames, input.reader->sampleRate);
 
@@ -304,28 +361,14 @@ FileResult renderFile (const RenderSetup& setup, const FileJob& job, std::atomic
     ProgressLine* progress = showProgress ? &progressLine : nullptr;
     float gain = 1.0f;
     juce::int64 length = maxLength;
-
-    // Normalising needs the peak before the first sample is written: a first
-    // pass measures it (and where an automatic tail ends), the second writes.
     if (options.normalizeDb)
     {
-        float peak = 0.0f;
-        length = runPass (
-            setup, input, channelsOut, maxLength, options.tailAuto, job.inputName, result.error,
-            [&] (const float* const* channels, int n) {
-                for (int c = 0; c < channelsOut; ++c)
-                    for (int i = 0; i < n; ++i)
-                        peak = std::max (peak, std::abs (channels[c][i]));
-                return true;
-            },
-            nullptr, nullptr);
+        length = measurePass (setup, input, channelsOut, maxLength, job, result.error, gain);
         if (length < 0)
             return result;
-        if (peak > 0.0f)
-            gain = (float) (std::pow (10.0, *options.normalizeDb / 20.0) / (double) peak);
     }
 
-    auto output = AudioOutput::create (job.output, job.outputName, spec, result.error);
+    auto output = AudioOutput::create (job.output, job.outputName, *spec, result.error);
     if (output == nullptr)
         return result;
 
