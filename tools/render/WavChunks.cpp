@@ -164,16 +164,77 @@ std::string unsupportedWavEncoding (const WavEncoding& e)
     return tag;
 }
 
+namespace
+{
+// JUCE's layout: RIFF header (12), "JUNK" of 52 bytes (room for a ds64
+// chunk and the longer format), "fmt " of 16. Both forms written here take
+// exactly as many bytes, with a shorter "JUNK".
+constexpr int junkAt = 12, plainFormatAt = 72, headerEnd = 96;
+
+/** The chunks from junkAt on for float samples: WAVE_FORMAT_IEEE_FLOAT with
+    its (empty) extension size and the "fact" chunk every non-PCM format
+    carries. sox reads the extensible form of float with a warning, this one
+    silently. `bytes` is JUCE's header, for the channels, rate, bytes per
+    second, block align and bits. */
+juce::MemoryBlock floatChunks (const char* bytes, long long frames)
+{
+    juce::MemoryOutputStream header;
+    header.write ("JUNK", 4);
+    header.writeInt (38);
+    header.writeRepeatedByte (0, 38);
+    header.write ("fmt ", 4);
+    header.writeInt (18);
+    header.writeShort (3);
+    header.write (bytes + plainFormatAt + 10, 14); // channels, rate, bytes per second, block align, bits
+    header.writeShort (0);
+    header.write ("fact", 4);
+    header.writeInt (4);
+    header.writeInt ((int) (juce::uint32) std::min<long long> (frames, 0xffffffffLL));
+    return header.getMemoryBlock();
+}
+
+/** The chunks from junkAt on for whole-number samples: the extensible
+    format, with the valid bits and the speaker positions. */
+juce::MemoryBlock extensiblePcmChunks (const char* bytes, int channels, int bits)
+{
+    juce::MemoryOutputStream header;
+    header.write ("JUNK", 4);
+    header.writeInt (28);
+    header.writeRepeatedByte (0, 28);
+    header.write ("fmt ", 4);
+    header.writeInt (40);
+    header.writeShort ((short) (juce::uint16) 0xfffe);
+    header.write (bytes + plainFormatAt + 10, 14);
+    header.writeShort (22);                      // the extension's size
+    header.writeShort ((short) bits);            // valid bits
+    header.writeInt (channels == 1 ? 0x4 : 0x3); // front centre, or front left and right
+    // KSDATAFORMAT_SUBTYPE_PCM: 00000001-0000-0010-8000-00aa00389b71
+    header.writeInt (1);
+    header.writeShort (0);
+    header.writeShort (0x10);
+    const unsigned char tail[] = { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+    header.write (tail, sizeof (tail));
+    return header.getMemoryBlock();
+}
+
+/** `size` bytes written over the file's own at `offset`. */
+bool overwriteAt (const juce::File& file, int offset, const void* data, size_t size)
+{
+    juce::FileOutputStream out (file);
+    if (! out.openedOk() || ! out.setPosition (offset))
+        return false;
+    out.write (data, size);
+    out.flush();
+    return out.getStatus().wasOk();
+}
+} // namespace
+
 bool rewriteWavHeader (const juce::File& file, bool floatingPoint, long long frames)
 {
-    // JUCE's layout: RIFF header (12), "JUNK" of 52 bytes (room for a ds64
-    // chunk and the longer format), "fmt " of 16. Both forms written here
-    // take exactly as many bytes, with a shorter "JUNK".
-    constexpr int junkAt = 12, plainFormatAt = 72, end = 96;
     juce::MemoryBlock head;
     {
         juce::FileInputStream in (file);
-        if (! in.openedOk() || in.readIntoMemoryBlock (head, end) != (size_t) end)
+        if (! in.openedOk() || in.readIntoMemoryBlock (head, headerEnd) != (size_t) headerEnd)
             return false;
     }
     const auto* bytes = static_cast<const char*> (head.getData());
@@ -185,12 +246,8 @@ bool rewriteWavHeader (const juce::File& file, bool floatingPoint, long long fra
     constexpr int rf64SubFormatAt = 12 + 36 + 8 + 24;
     if (intAt (junkAt) == chunkName ("ds64") && shortAt (48 + 8) == 0xfffe)
     {
-        juce::FileOutputStream out (file);
-        if (! out.openedOk() || ! out.setPosition (rf64SubFormatAt))
-            return false;
-        out.writeInt (floatingPoint ? 3 : 1);
-        out.flush();
-        return out.getStatus().wasOk();
+        const auto subFormat = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (floatingPoint ? 3 : 1));
+        return overwriteAt (file, rf64SubFormatAt, &subFormat, sizeof subFormat);
     }
 
     if (intAt (junkAt) != chunkName ("JUNK") || intAt (junkAt + 4) != 52 || intAt (plainFormatAt) != chunkName ("fmt ")
@@ -202,49 +259,7 @@ bool rewriteWavHeader (const juce::File& file, bool floatingPoint, long long fra
     if (channels < 1 || channels > 2)
         return false;
 
-    juce::MemoryOutputStream header;
-    if (floatingPoint)
-    {
-        // WAVE_FORMAT_IEEE_FLOAT with its (empty) extension size and the
-        // "fact" chunk every non-PCM format carries. sox reads the
-        // extensible form of float with a warning, this one silently.
-        header.write ("JUNK", 4);
-        header.writeInt (38);
-        header.writeRepeatedByte (0, 38);
-        header.write ("fmt ", 4);
-        header.writeInt (18);
-        header.writeShort (3);
-        header.write (bytes + plainFormatAt + 10, 14); // channels, rate, bytes per second, block align, bits
-        header.writeShort (0);
-        header.write ("fact", 4);
-        header.writeInt (4);
-        header.writeInt ((int) (juce::uint32) std::min<long long> (frames, 0xffffffffLL));
-    }
-    else
-    {
-        header.write ("JUNK", 4);
-        header.writeInt (28);
-        header.writeRepeatedByte (0, 28);
-        header.write ("fmt ", 4);
-        header.writeInt (40);
-        header.writeShort ((short) (juce::uint16) 0xfffe);
-        header.write (bytes + plainFormatAt + 10, 14);
-        header.writeShort (22);                      // the extension's size
-        header.writeShort ((short) bits);            // valid bits
-        header.writeInt (channels == 1 ? 0x4 : 0x3); // front centre, or front left and right
-        // KSDATAFORMAT_SUBTYPE_PCM: 00000001-0000-0010-8000-00aa00389b71
-        header.writeInt (1);
-        header.writeShort (0);
-        header.writeShort (0x10);
-        const unsigned char tail[] = { 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
-        header.write (tail, sizeof (tail));
-    }
-    jassert (header.getDataSize() == (size_t) (end - junkAt));
-
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! out.setPosition (junkAt))
-        return false;
-    out.write (header.getData(), header.getDataSize());
-    out.flush();
-    return out.getStatus().wasOk();
+    const auto chunks = floatingPoint ? floatChunks (bytes, frames) : extensiblePcmChunks (bytes, channels, bits);
+    jassert (chunks.getSize() == (size_t) (headerEnd - junkAt));
+    return overwriteAt (file, junkAt, chunks.getData(), chunks.getSize());
 }
