@@ -4,6 +4,8 @@
 #include "Float64WavReader.h"
 #include "WavChunks.h"
 
+#include <optional>
+
 namespace
 {
 /** The container a stream holds, from its first bytes; false for none we read. */
@@ -92,29 +94,78 @@ std::string rateText (double rate)
 {
     return juce::String (rate, rate == std::floor (rate) ? 0 : 2).toStdString() + " Hz";
 }
+
+/** The file's stream, if it is a file that can be read. */
+std::unique_ptr<juce::FileInputStream> openInputStream (const juce::File& file, const std::string& name,
+                                                        std::string& error)
+{
+    if (file.isDirectory())
+    {
+        error = "'" + name + "' is a folder; to render the files in a folder use --output-dir DIR " + name;
+        return {};
+    }
+    if (! file.existsAsFile())
+    {
+        error = "cannot open input '" + name + "': no such file";
+        return {};
+    }
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+    {
+        error = "cannot read input '" + name + "': " + stream->getStatus().getErrorMessage().toStdString();
+        return {};
+    }
+    return stream;
+}
+
+/** JUCE's reader of an AIFF, FLAC or Ogg file; null (and why) where it cannot read it. */
+std::unique_ptr<juce::AudioFormatReader> openWithJuce (std::unique_ptr<juce::FileInputStream> stream,
+                                                       AudioFileFormat format, const std::string& name,
+                                                       std::string& error)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader (juceFormatFor (format)->createReaderFor (stream.release(), true));
+    if (reader == nullptr)
+    {
+        error = "'" + name + "' is a damaged or unsupported "
+            + (format == AudioFileFormat::aiff       ? "AIFF"
+                   : format == AudioFileFormat::flac ? "FLAC"
+                                                     : "Ogg")
+            + " file";
+        return {};
+    }
+    // JUCE's AIFF reader takes any sample size its header names and divides
+    // by the frame's size when it reads: 0 bits would crash it.
+    if (const int bits = (int) reader->bitsPerSample;
+        format == AudioFileFormat::aiff && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    {
+        error = "'" + name + "' is in a format lamentine-render cannot read (" + std::to_string (bits)
+            + "-bit AIFF); convert it to 16, 24 or 32 bits first";
+        return {};
+    }
+    return reader;
+}
+
+/** Why the renderer cannot take what the reader reads (its channels, its rate); nullopt where it can. */
+std::optional<std::string> unsupportedShape (const juce::AudioFormatReader& reader, const std::string& name)
+{
+    const int numChannels = (int) reader.numChannels;
+    if (numChannels < 1 || numChannels > 2)
+        return "'" + name + "' has " + std::to_string (numChannels) + " channels; only mono and stereo are supported";
+
+    const double rate = reader.sampleRate;
+    if (! (rate >= lowestInputRate && rate <= highestInputRate))
+        return "'" + name + "' has a sample rate of " + rateText (rate) + "; lamentine-render takes "
+            + rateText (lowestInputRate) + " to " + rateText (highestInputRate);
+    return std::nullopt;
+}
 } // namespace
 
 AudioInput openAudioInput (const juce::File& file, const std::string& name, std::string& error)
 {
     AudioInput input;
-
-    if (file.isDirectory())
-    {
-        error = "'" + name + "' is a folder; to render the files in a folder use --output-dir DIR " + name;
+    auto stream = openInputStream (file, name, error);
+    if (stream == nullptr)
         return input;
-    }
-    if (! file.existsAsFile())
-    {
-        error = "cannot open input '" + name + "': no such file";
-        return input;
-    }
-
-    auto stream = std::make_unique<juce::FileInputStream> (file);
-    if (! stream->openedOk())
-    {
-        error = "cannot read input '" + name + "': " + stream->getStatus().getErrorMessage().toStdString();
-        return input;
-    }
 
     if (! sniffFormat (*stream, input.format))
     {
@@ -122,43 +173,13 @@ AudioInput openAudioInput (const juce::File& file, const std::string& name, std:
         return input;
     }
 
-    if (input.format == AudioFileFormat::wav)
-        input.reader = openWav (std::move (stream), name, error);
-    else
-    {
-        input.reader.reset (juceFormatFor (input.format)->createReaderFor (stream.release(), true));
-        if (input.reader == nullptr)
-            error = "'" + name + "' is a damaged or unsupported "
-                + (input.format == AudioFileFormat::aiff       ? "AIFF"
-                       : input.format == AudioFileFormat::flac ? "FLAC"
-                                                               : "Ogg")
-                + " file";
-        // JUCE's AIFF reader takes any sample size its header names and
-        // divides by the frame's size when it reads: 0 bits would crash it.
-        else if (const int bits = (int) input.reader->bitsPerSample;
-                 input.format == AudioFileFormat::aiff && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        {
-            error = "'" + name + "' is in a format lamentine-render cannot read (" + std::to_string (bits)
-                + "-bit AIFF); convert it to 16, 24 or 32 bits first";
-            input.reader.reset();
-        }
-    }
+    input.reader = input.format == AudioFileFormat::wav ? openWav (std::move (stream), name, error)
+                                                        : openWithJuce (std::move (stream), input.format, name, error);
     if (input.reader == nullptr)
         return input;
-
-    const int numChannels = (int) input.reader->numChannels;
-    if (numChannels < 1 || numChannels > 2)
+    if (const auto reason = unsupportedShape (*input.reader, name))
     {
-        error = "'" + name + "' has " + std::to_string (numChannels) + " channels; only mono and stereo are supported";
-        input.reader.reset();
-        return input;
-    }
-
-    const double rate = input.reader->sampleRate;
-    if (! (rate >= lowestInputRate && rate <= highestInputRate))
-    {
-        error = "'" + name + "' has a sample rate of " + rateText (rate) + "; lamentine-render takes "
-            + rateText (lowestInputRate) + " to " + rateText (highestInputRate);
+        error = *reason;
         input.reader.reset();
         return input;
     }
