@@ -132,17 +132,10 @@ std::string lowerCase (std::string text)
     return text;
 }
 
-/** Applies an option that takes a value (see takesValue); returns the mistake's message, if any. */
-std::optional<std::string> applyValueOption (const std::string& arg, const std::string& text, RenderOptions& options)
+/** --block, --tail, --normalize, --channels and --jobs: numbers in their ranges. */
+std::optional<std::string> applyNumberOption (const std::string& arg, const std::string& text, RenderOptions& options)
 {
-    if (arg == "--set")
-    {
-        const auto equals = text.find ('=');
-        if (equals == std::string::npos || equals == 0)
-            return "--set expects \"NAME=VALUE\", got \"" + text + "\"";
-        options.settings.emplace_back (text.substr (0, equals), text.substr (equals + 1));
-    }
-    else if (arg == "--block")
+    if (arg == "--block")
     {
         const auto n = parseWholeNumber (text, 1, 1 << 20);
         if (! n)
@@ -162,20 +155,6 @@ std::optional<std::string> applyValueOption (const std::string& arg, const std::
         options.tailSeconds = *seconds;
         options.tailAuto = false;
     }
-    else if (arg == "--format")
-    {
-        const auto format = lowerCase (text);
-        if (format != "wav" && format != "aiff" && format != "flac" && format != "ogg")
-            return "--format expects wav, aiff, flac or ogg, got \"" + text + "\"";
-        options.format = format;
-    }
-    else if (arg == "--bits")
-    {
-        const auto bits = lowerCase (text);
-        if (bits != "16" && bits != "24" && bits != "32" && bits != "32f")
-            return "--bits expects 16, 24, 32 or 32f, got \"" + text + "\"";
-        options.bits = bits;
-    }
     else if (arg == "--normalize")
     {
         const auto db = parseNumber (text);
@@ -190,12 +169,42 @@ std::optional<std::string> applyValueOption (const std::string& arg, const std::
             return "--channels expects 1 or 2, got \"" + text + "\"";
         options.channels = *n;
     }
-    else if (arg == "--jobs")
+    else // --jobs
     {
         const auto n = parseWholeNumber (text, 1, 1024);
         if (! n)
             return "--jobs expects a whole number from 1 to 1024, got \"" + text + "\"";
         options.jobs = *n;
+    }
+    return std::nullopt;
+}
+
+/** Applies an option that takes a value (see takesValue); returns the mistake's message, if any. */
+std::optional<std::string> applyValueOption (const std::string& arg, const std::string& text, RenderOptions& options)
+{
+    if (arg == "--block" || arg == "--tail" || arg == "--normalize" || arg == "--channels" || arg == "--jobs")
+        return applyNumberOption (arg, text, options);
+
+    if (arg == "--set")
+    {
+        const auto equals = text.find ('=');
+        if (equals == std::string::npos || equals == 0)
+            return "--set expects \"NAME=VALUE\", got \"" + text + "\"";
+        options.settings.emplace_back (text.substr (0, equals), text.substr (equals + 1));
+    }
+    else if (arg == "--format")
+    {
+        const auto format = lowerCase (text);
+        if (format != "wav" && format != "aiff" && format != "flac" && format != "ogg")
+            return "--format expects wav, aiff, flac or ogg, got \"" + text + "\"";
+        options.format = format;
+    }
+    else if (arg == "--bits")
+    {
+        const auto bits = lowerCase (text);
+        if (bits != "16" && bits != "24" && bits != "32" && bits != "32f")
+            return "--bits expects 16, 24, 32 or 32f, got \"" + text + "\"";
+        options.bits = bits;
     }
     else
     {
