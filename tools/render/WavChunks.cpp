@@ -171,21 +171,28 @@ namespace
 // exactly as many bytes, with a shorter "JUNK".
 constexpr int junkAt = 12, plainFormatAt = 72, headerEnd = 96;
 
+/** A "JUNK" chunk of junkSize zeros, then a "fmt " chunk of formatSize
+    bytes begun with its format tag and JUCE's channels, rate, bytes per
+    second, block align and bits (from `bytes`, JUCE's header). */
+void startFormat (juce::MemoryOutputStream& header, const char* bytes, int junkSize, int formatSize, int formatTag)
+{
+    header.write ("JUNK", 4);
+    header.writeInt (junkSize);
+    header.writeRepeatedByte (0, (size_t) junkSize);
+    header.write ("fmt ", 4);
+    header.writeInt (formatSize);
+    header.writeShort ((short) (juce::uint16) formatTag);
+    header.write (bytes + plainFormatAt + 10, 14);
+}
+
 /** The chunks from junkAt on for float samples: WAVE_FORMAT_IEEE_FLOAT with
     its (empty) extension size and the "fact" chunk every non-PCM format
     carries. sox reads the extensible form of float with a warning, this one
-    silently. `bytes` is JUCE's header, for the channels, rate, bytes per
-    second, block align and bits. */
+    silently. */
 juce::MemoryBlock floatChunks (const char* bytes, long long frames)
 {
     juce::MemoryOutputStream header;
-    header.write ("JUNK", 4);
-    header.writeInt (38);
-    header.writeRepeatedByte (0, 38);
-    header.write ("fmt ", 4);
-    header.writeInt (18);
-    header.writeShort (3);
-    header.write (bytes + plainFormatAt + 10, 14); // channels, rate, bytes per second, block align, bits
+    startFormat (header, bytes, 38, 18, 3);
     header.writeShort (0);
     header.write ("fact", 4);
     header.writeInt (4);
@@ -198,13 +205,7 @@ juce::MemoryBlock floatChunks (const char* bytes, long long frames)
 juce::MemoryBlock extensiblePcmChunks (const char* bytes, int channels, int bits)
 {
     juce::MemoryOutputStream header;
-    header.write ("JUNK", 4);
-    header.writeInt (28);
-    header.writeRepeatedByte (0, 28);
-    header.write ("fmt ", 4);
-    header.writeInt (40);
-    header.writeShort ((short) (juce::uint16) 0xfffe);
-    header.write (bytes + plainFormatAt + 10, 14);
+    startFormat (header, bytes, 28, 40, 0xfffe);
     header.writeShort (22);                      // the extension's size
     header.writeShort ((short) bits);            // valid bits
     header.writeInt (channels == 1 ? 0x4 : 0x3); // front centre, or front left and right
