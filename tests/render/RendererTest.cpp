@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/TemporaryFolder.h"
 
+#include "RenderFiles.h"
 #include "RunRenderer.h"
 
 #include "Version.h"
@@ -10,16 +11,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace
 {
-struct Wav
-{
-    juce::AudioBuffer<float> audio;
-    double sampleRate = 0;
-    unsigned bits = 0;
-};
+using render_files::noise;
+using render_files::read;
+using render_files::renderInProcess;
 
 class RendererTest : public ::testing::Test
 {
@@ -30,71 +26,10 @@ protected:
 
     static RenderRun render (juce::StringArray args) { return runRenderer (std::move (args)); }
 
-    static juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 11u)
-    {
-        juce::AudioBuffer<float> audio (channels, samples);
-        std::mt19937 engine (seed);
-        std::uniform_real_distribution<float> dist (-0.5f, 0.5f);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < samples; ++i)
-                audio.setSample (c, i, dist (engine));
-        return audio;
-    }
-
     static void writeWav (const juce::File& target, const juce::AudioBuffer<float>& audio, double rate = 48000.0,
                           int bits = 32)
     {
-        target.deleteFile();
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
-            new juce::FileOutputStream (target), rate, (unsigned) audio.getNumChannels(), bits, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-    }
-
-    static Wav readWav (const juce::File& source)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::FileInputStream (source), true));
-        Wav result;
-        if (reader == nullptr)
-            return result;
-        result.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&result.audio, 0, (int) reader->lengthInSamples, 0, true, true);
-        result.sampleRate = reader->sampleRate;
-        result.bits = reader->bitsPerSample;
-        return result;
-    }
-
-    /** The same processor, in process, as a reference for the binary's output. */
-    static juce::AudioBuffer<float> renderInProcess (const juce::AudioBuffer<float>& input, int tailSamples,
-                                                     std::function<void (GLOAudioProcessor&)> configure = {})
-    {
-        GLOAudioProcessor processor;
-        if (configure)
-            configure (processor);
-        const int channels = input.getNumChannels();
-        const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (set);
-        layout.outputBuses.add (set);
-        processor.setBusesLayout (layout);
-        processor.prepareToPlay (48000.0, 512);
-
-        juce::AudioBuffer<float> audio (channels, input.getNumSamples() + tailSamples);
-        audio.clear();
-        for (int c = 0; c < channels; ++c)
-            audio.copyFrom (c, 0, input, c, 0, input.getNumSamples());
-
-        juce::MidiBuffer midi;
-        for (int start = 0; start < audio.getNumSamples(); start += 512)
-        {
-            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), channels, start,
-                                           std::min (512, audio.getNumSamples() - start));
-            processor.processBlock (view, midi);
-        }
-        return audio;
+        render_files::write (target, audio, rate, bits);
     }
 
     static void expectIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -141,10 +76,10 @@ TEST_F (RendererTest, RendersExactlyWhatTheProcessorProduces)
     const auto run = render ({ "--tail", "0", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
-    const auto out = readWav (file ("out.wav"));
+    const auto out = read (file ("out.wav"));
     EXPECT_EQ (out.sampleRate, 48000.0);
     EXPECT_EQ (out.bits, 32u);
-    expectIdentical (out.audio, renderInProcess (input, 0));
+    expectIdentical (out.samples, renderInProcess (input, 0));
 }
 
 TEST_F (RendererTest, SettingsAndTheDefaultTailReachTheOutput)
@@ -162,7 +97,7 @@ TEST_F (RendererTest, SettingsAndTheDefaultTailReachTheOutput)
         *p.voiceCountParam = 3;
         *p.shapeParams[1] = 1.5f;
     });
-    expectIdentical (readWav (file ("out.wav")).audio, expected);
+    expectIdentical (read (file ("out.wav")).samples, expected);
 }
 
 TEST_F (RendererTest, ReadsPcmAndMonoFiles)
@@ -179,9 +114,9 @@ TEST_F (RendererTest, ReadsPcmAndMonoFiles)
         const auto run =
             render ({ "--tail", "0.5", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.output;
-        const auto out = readWav (file ("out.wav"));
-        EXPECT_EQ (out.audio.getNumChannels(), c.channels);
-        EXPECT_EQ (out.audio.getNumSamples(), 3000 + 22050);
+        const auto out = read (file ("out.wav"));
+        EXPECT_EQ (out.samples.getNumChannels(), c.channels);
+        EXPECT_EQ (out.samples.getNumSamples(), 3000 + 22050);
         EXPECT_EQ (out.sampleRate, 44100.0);
     }
 }
@@ -200,7 +135,7 @@ TEST_F (RendererTest, SavedStateReproducesTheSettings)
         render ({ "--tail", "0", "--state", file ("s.state").getFullPathName(), in, file ("b.wav").getFullPathName() })
             .exitCode,
         0);
-    expectIdentical (readWav (file ("a.wav")).audio, readWav (file ("b.wav")).audio);
+    expectIdentical (read (file ("a.wav")).samples, read (file ("b.wav")).samples);
 
     // --set still applies on top of a loaded state.
     const auto listed = render ({ "--state", file ("s.state").getFullPathName(), "--set", "Dry=-7", "--list" });
@@ -216,7 +151,7 @@ TEST_F (RendererTest, BypassEndsOnThePlainInput)
         render ({ "--bypass", "--tail", "0", file ("in.wav").getFullPathName(), file ("out.wav").getFullPathName() })
             .exitCode,
         0);
-    const auto out = readWav (file ("out.wav")).audio;
+    const auto out = read (file ("out.wav")).samples;
     for (int i = 24000; i < 48000; ++i)
         ASSERT_EQ (out.getSample (1, i), input.getSample (1, i)) << i;
 }
@@ -272,8 +207,8 @@ TEST_F (RendererTest, AFailedRenderLeavesAnExistingOutputAlone)
 TEST_F (RendererTest, MakesADemoPhrase)
 {
     ASSERT_EQ (render ({ "--make-demo", file ("demo.wav").getFullPathName() }).exitCode, 0);
-    const auto demo = readWav (file ("demo.wav"));
-    EXPECT_EQ (demo.audio.getNumChannels(), 2);
-    EXPECT_GT (demo.audio.getNumSamples(), 48000 * 4);
-    EXPECT_GT (demo.audio.getMagnitude (0, demo.audio.getNumSamples()), 0.1f);
+    const auto demo = read (file ("demo.wav"));
+    EXPECT_EQ (demo.samples.getNumChannels(), 2);
+    EXPECT_GT (demo.samples.getNumSamples(), 48000 * 4);
+    EXPECT_GT (demo.samples.getMagnitude (0, demo.samples.getNumSamples()), 0.1f);
 }
