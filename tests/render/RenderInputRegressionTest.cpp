@@ -36,6 +36,18 @@ protected:
         return reader->lengthInSamples;
     }
 
+    /** The frames of `input` rendered without a tail into out.wav; nothing
+        when the render failed (reported with the renderer's output) or its
+        output cannot be read. */
+    std::optional<juce::int64> framesRenderedWithoutTail (const juce::File& input) const
+    {
+        juce::String output;
+        const auto out = folder.getChildFile ("out.wav");
+        const int exitCode = render ({ "--tail", "0", input.getFullPathName(), out.getFullPathName() }, output);
+        EXPECT_EQ (exitCode, 0) << output;
+        return exitCode == 0 ? framesInWav (out) : std::nullopt;
+    }
+
     /** A stereo 16-bit WAV at 48 kHz holding `frames` frames whose data chunk
         claims `claimedBytes`, as a file cut short while it was written says. */
     juce::File truncatedWav (int frames, juce::uint32 claimedBytes)
@@ -154,10 +166,7 @@ TEST_F (RenderInputRegressionTest, MetadataAfterTheAudioStillRenders)
     std::memcpy (riffSize, &total, 4);
     ASSERT_TRUE (input.replaceWithData (out.getData(), out.getDataSize()));
 
-    juce::String output;
-    const auto outputFile = folder.getChildFile ("out.wav");
-    ASSERT_EQ (render ({ "--tail", "0", input.getFullPathName(), outputFile.getFullPathName() }, output), 0) << output;
-    const auto frames = framesInWav (outputFile);
+    const auto frames = framesRenderedWithoutTail (input);
     ASSERT_TRUE (frames.has_value());
     EXPECT_EQ (*frames, 100);
 }
@@ -186,10 +195,7 @@ TEST_F (RenderInputRegressionTest, AFlacHeaderClaimingDaysRendersWhatTheFileHold
     std::memset (data + 22, 0xff, 4);
     ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
 
-    juce::String output;
-    const auto out = folder.getChildFile ("out.wav");
-    ASSERT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
-    const auto frames = framesInWav (out);
+    const auto frames = framesRenderedWithoutTail (file);
     ASSERT_TRUE (frames.has_value());
     EXPECT_EQ (*frames, 2000);
 }
@@ -207,10 +213,7 @@ TEST_F (RenderInputRegressionTest, AnAiffWhoseFrameCountReadsNegativeRendersNoth
     };
     const auto file = folder.getChildFile ("negative.aiff");
     ASSERT_TRUE (file.replaceWithData (bytes, sizeof (bytes)));
-    juce::String output;
-    const auto out = folder.getChildFile ("out.wav");
-    EXPECT_EQ (render ({ "--tail", "0", file.getFullPathName(), out.getFullPathName() }, output), 0) << output;
-    const auto frames = framesInWav (out);
+    const auto frames = framesRenderedWithoutTail (file);
     ASSERT_TRUE (frames.has_value());
     EXPECT_EQ (*frames, 0);
 }
