@@ -1,12 +1,12 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "support/NoiseBuffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 /** A prepared processor plus helpers to set parameters the way a host does
@@ -58,13 +58,7 @@ protected:
 
     static juce::AudioBuffer<float> noise (int channels, int samples, unsigned seed = 7u, float level = 0.5f)
     {
-        juce::AudioBuffer<float> buffer (channels, samples);
-        std::mt19937 engine (seed);
-        std::uniform_real_distribution<float> dist (-level, level);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < samples; ++i)
-                buffer.setSample (c, i, dist (engine));
-        return buffer;
+        return NoiseBuffer (channels, samples, seed, level);
     }
 
     std::unique_ptr<GLOAudioProcessor> processor;

@@ -10,12 +10,18 @@ using namespace render_files;
 
 namespace
 {
-class RenderBatchTest : public ::testing::Test
+class RenderBatchTest : public render_files::InFolderTest
 {
 protected:
+    RenderBatchTest()
+        : InFolderTest ("lamentine-render-batch")
+    {}
+
     void SetUp() override
     {
-        ASSERT_TRUE (folder.exists());
+        InFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // A library as a sound designer has one: formats mixed, sub-folders,
         // and a file that is not audio.
         library().getChildFile ("doors/metal").createDirectory();
@@ -27,10 +33,6 @@ protected:
     }
 
     juce::File library() const { return folder.path().getChildFile ("library"); }
-    juce::File file (const juce::String& name) const { return folder.path().getChildFile (name); }
-    juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
-
-    TemporaryFolder folder { "lamentine-render-batch" };
 };
 } // namespace
 

@@ -5,6 +5,8 @@
 // processor run in process as the reference.
 
 #include "processor/PluginProcessor.h"
+#include "support/NoiseBuffer.h"
+#include "support/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <random>
 
 namespace render_files
 {
@@ -26,15 +27,23 @@ struct Audio
     bool readable = false;
 };
 
+/** A test with a temporary folder of its own, and the files in it by name. */
+class InFolderTest : public ::testing::Test
+{
+protected:
+    explicit InFolderTest (const char* folderName)
+        : folder (folderName)
+    {}
+    void SetUp() override { ASSERT_TRUE (folder.exists()); }
+    juce::File file (const juce::String& name) const { return folder.path().getChildFile (name); }
+    juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
+
+    TemporaryFolder folder;
+};
+
 inline juce::AudioBuffer<float> noise (int channels, int samples, float level = 0.5f, unsigned seed = 11u)
 {
-    juce::AudioBuffer<float> audio (channels, samples);
-    std::mt19937 engine (seed);
-    std::uniform_real_distribution<float> dist (-level, level);
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < samples; ++i)
-            audio.setSample (c, i, dist (engine));
-    return audio;
+    return NoiseBuffer (channels, samples, seed, level);
 }
 
 inline std::unique_ptr<juce::AudioFormat> formatFor (const juce::File& file)

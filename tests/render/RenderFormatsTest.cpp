@@ -13,16 +13,14 @@ using namespace render_files;
 
 namespace
 {
-class RenderFormatsTest : public ::testing::Test
+class RenderFormatsTest : public render_files::InFolderTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE (folder.exists()); }
-    juce::File file (const juce::String& name) const { return folder.path().getChildFile (name); }
-    juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
+    RenderFormatsTest()
+        : InFolderTest ("lamentine-render-formats")
+    {}
 
     static void mind50 (GLOAudioProcessor& p) { set (p.mindParam, 50.0f); }
-
-    TemporaryFolder folder { "lamentine-render-formats" };
 };
 } // namespace
 

@@ -17,12 +17,12 @@ extern char** environ;
 
 namespace
 {
-class RenderStopTest : public ::testing::Test
+class RenderStopTest : public render_files::InFolderTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE (folder.exists()); }
-    juce::File file (const juce::String& name) const { return folder.path().getChildFile (name); }
-    juce::String path (const juce::String& name) const { return file (name).getFullPathName(); }
+    RenderStopTest()
+        : InFolderTest ("lamentine-render-stop")
+    {}
 
     int temporaryFiles() const { return folder.path().findChildFiles (juce::File::findFiles, true, "*_temp*").size(); }
 
@@ -49,8 +49,6 @@ protected:
         waitpid (child, &status, 0);
         return WIFEXITED (status) ? WEXITSTATUS (status) : -WTERMSIG (status);
     }
-
-    TemporaryFolder folder { "lamentine-render-stop" };
 };
 } // namespace
 

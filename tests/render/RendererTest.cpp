@@ -17,12 +17,12 @@ using render_files::noise;
 using render_files::read;
 using render_files::renderInProcess;
 
-class RendererTest : public ::testing::Test
+class RendererTest : public render_files::InFolderTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE (folder.exists()); }
-
-    juce::File file (const juce::String& name) const { return folder.path().getChildFile (name); }
+    RendererTest()
+        : InFolderTest ("lamentine-render-test")
+    {}
 
     static RenderRun render (juce::StringArray args) { return runRenderer (std::move (args)); }
 
@@ -40,8 +40,6 @@ protected:
             for (int i = 0; i < a.getNumSamples(); ++i)
                 ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "channel " << c << " sample " << i;
     }
-
-    TemporaryFolder folder { "lamentine-render-test" };
 };
 } // namespace
 
