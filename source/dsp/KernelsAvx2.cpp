@@ -9,6 +9,7 @@
 #include "dsp/Hadamard.h"
 #include "dsp/InterpolatedRead.h"
 #include "dsp/LfoPhase.h"
+#include "dsp/PowerOfTwo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "dsp/Hadamard.h"
 #include "dsp/InterpolatedRead.h"
 #include "dsp/LfoPhase.h"
+#include "dsp/PowerOfTwo.h"
 #include "dsp/ScalarOps.h"
 #include "dsp/Vec4.h"
 

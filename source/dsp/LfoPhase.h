@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dsp/PowerOfTwo.h"
+
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -158,16 +158,5 @@ private:
         // Steps whose phases all stay below 2b, with a margin for the division's rounding.
         const double room = (2.0 * binadeStart - phase) / step - 2.0;
         return room <= 0.0 ? 0 : (room >= static_cast<double> (n) ? n : static_cast<int> (room));
-    }
-
-    /** The largest power of two not above x (a positive normal double): x with its mantissa cleared. */
-    static double PowerOfTwoAtOrBelow (double x) noexcept
-    {
-        std::uint64_t bits;
-        std::memcpy (&bits, &x, sizeof bits);
-        bits &= 0x7ff0000000000000ull;
-        double result;
-        std::memcpy (&result, &bits, sizeof result);
-        return result;
     }
 };
