@@ -122,3 +122,23 @@ TEST_F (RenderBatchTest, AFailedFileDoesNotStopTheOthers)
     EXPECT_TRUE (run.output.contains ("2 files: 1 rendered, 0 skipped, 1 failed")) << run.output;
     EXPECT_TRUE (file ("out/hit.wav").existsAsFile());
 }
+
+TEST_F (RenderBatchTest, WorkersMakeTheSameNewFoldersWithoutFailingEachOther)
+{
+    // Sixteen short files, each in a folder of its own under one new folder:
+    // the workers create the shared parent at about the same moment.
+    const auto tree = folder.path().getChildFile ("tree");
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto take = tree.getChildFile ("session/take" + juce::String (i) + "/take.wav");
+        take.getParentDirectory().createDirectory();
+        write (take, noise (1, 200, 0.4f, (unsigned) i), 48000.0, 16);
+    }
+    for (int round = 0; round < 4; ++round)
+    {
+        const auto out = path ("out" + juce::String (round));
+        const auto run = runRenderer ({ "--tail", "0", "--jobs", "4", "--output-dir", out, tree.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (run.output.contains ("16 files: 16 rendered, 0 skipped, 0 failed")) << run.output;
+    }
+}

@@ -256,11 +256,17 @@ void renderQueue (const RenderSetup& setup, std::vector<PlannedFile>& planned, c
     std::atomic<size_t> next { 0 };
     std::atomic<size_t> finished { 0 };
     std::atomic<juce::int64> framesDone { 0 };
+    // Two workers making folders that share a new parent would race: JUCE
+    // fails a folder whose parent another thread has just made.
+    std::mutex makingFolders;
     auto work = [&] {
         for (size_t n; (n = next++) < queue.size() && ! stopRequested();)
         {
             auto& file = planned[queue[n]];
-            file.job.output.getParentDirectory().createDirectory();
+            {
+                std::lock_guard<std::mutex> lock (makingFolders);
+                file.job.output.getParentDirectory().createDirectory();
+            }
             file.result = renderFile (setup, file.job, &framesDone, false);
             ++finished;
             if (! stopRequested())
